@@ -1,0 +1,221 @@
+// tavello-bench: searches positions through a printing view, plays the engine against itself,
+// and times a fixed set of searches whose node total is the search's signature.
+//
+//   tavello-bench pos MOVES (--depth D | --time S)
+//   tavello-bench game MOVES (--depth D | --time S) --plies K
+//   tavello-bench [bench]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "position.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_NO_TABLE = 1;
+
+class PrintingView final : public EngineView {
+public:
+    int postedWin = 0;  // the win code the last think posted, or 0
+
+    void RepaintBoard() override {}
+    void PostNotification(int code) override { postedWin = code; }
+    void SetVariationText(const char *text) override { std::printf("variation: %s\n", text); }
+    void ProcessPendingEvents() override {}
+    void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
+                            const char *speedText) override
+    {
+        std::printf("stats: %s | %s | %s | %s\n", hashText, nodesText, hitsText, speedText);
+    }
+};
+
+struct Limits {
+    int depth = 0;    // a cap on the iterations, or 0
+    int seconds = 0;  // a thinking time, or 0
+    int plies = 0;
+};
+
+[[noreturn]] void Fail(const std::string &message)
+{
+    std::fprintf(stderr, "tavello-bench: %s\n", message.c_str());
+    std::exit(EXIT_USAGE);
+}
+
+int ParseNumber(const std::string &option, const char *text, int lowest, int highest)
+{
+    if (text == nullptr)
+        Fail(option + " needs a number");
+    const std::string digits = text;
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+        Fail(option + " needs a whole number, not '" + digits + "'");
+    const int number = std::stoi(digits);
+    if (number < lowest || number > highest)
+        Fail(option + " must be " + std::to_string(lowest) + " to " + std::to_string(highest));
+    return number;
+}
+
+Limits ParseLimits(int argc, char **argv, int first, bool wantPlies)
+{
+    Limits limits;
+    for (int i = first; i < argc; i += 2) {
+        const std::string option = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        int *target = nullptr;
+        int lowest = 1, highest = 0;
+        if (option == "--depth") {
+            target = &limits.depth;
+            highest = MAX_ITERATION;
+        } else if (option == "--time") {
+            target = &limits.seconds;
+            highest = 3600;
+        } else if (option == "--plies" && wantPlies) {
+            target = &limits.plies;
+            highest = CELLS;
+        } else {
+            Fail("unknown option '" + option + "'");
+        }
+        if (*target != 0)
+            Fail(option + " given twice");
+        *target = ParseNumber(option, value, lowest, highest);
+    }
+    if ((limits.depth != 0) == (limits.seconds != 0))
+        Fail("give exactly one of --depth D or --time S");
+    if (wantPlies && limits.plies == 0)
+        Fail("game needs --plies K");
+    return limits;
+}
+
+void SetUpOrFail(TEngine &engine, const std::string &moves)
+{
+    const std::string problem = SetUpPosition(engine, moves);
+    if (!problem.empty())
+        Fail("bad moves '" + moves + "': " + problem);
+}
+
+// One think for the colour to move, with its report; true when its stone won.
+bool ThinkAndReport(TEngine &engine, PrintingView &view)
+{
+    view.postedWin = 0;
+    engine.ThinkAndPlay(ColourToMove(engine));
+    std::printf("move: %d\n", engine.pv[1][1].column + 1);
+    std::printf("nodes: %ld\n", long(engine.nodes));
+    std::printf("ttStored: %ld ttHits: %ld ttFailed: %ld\n", long(engine.ttStored), long(engine.ttHits),
+                long(engine.ttFailed));
+    if (view.postedWin == 0)
+        return false;
+    std::printf("winner: %s\n", view.postedWin == UM_RED_WINS ? "red" : "yellow");
+    return true;
+}
+
+void ApplyLimits(TEngine &engine, const Limits &limits)
+{
+    engine.depthCap = std::int16_t(limits.depth);
+    engine.timeLimit = limits.seconds;
+}
+
+int RunPosition(TEngine &engine, PrintingView &view, const Limits &limits)
+{
+    ApplyLimits(engine, limits);
+    ThinkAndReport(engine, view);
+    return 0;
+}
+
+int RunGame(TEngine &engine, PrintingView &view, const Limits &limits)
+{
+    ApplyLimits(engine, limits);
+    for (int ply = 0; ply < limits.plies; ++ply) {
+        if (ThinkAndReport(engine, view))
+            break;
+        if (engine.CountStones() == CELLS) {
+            std::printf("draw\n");
+            break;
+        }
+    }
+    return 0;
+}
+
+struct BenchPosition {
+    const char *moves;
+    int depth;
+};
+
+constexpr BenchPosition benchPositions[] = {
+    {"-", 15},
+    {"4", 15},
+    {"44", 14},
+    {"43", 15},
+    {"45", 14},
+    {"4453", 14},
+    {"444444", 15},
+    {"4554454554", 18},
+    {"4554454554313336", 20},
+    {"4554454554313336451332", 20},
+};
+
+class SilentView final : public EngineView {
+public:
+    void RepaintBoard() override {}
+    void PostNotification(int) override {}
+    void SetVariationText(const char *) override {}
+    void ProcessPendingEvents() override {}
+    void SetStatisticsTexts(const char *, const char *, const char *, const char *) override {}
+};
+
+int RunBench(TEngine &engine)
+{
+    SilentView silent;
+    engine.view = &silent;
+    std::int64_t totalNodes = 0;
+    double totalSeconds = 0;
+    for (const BenchPosition &position : benchPositions) {
+        SetUpOrFail(engine, position.moves);
+        engine.depthCap = std::int16_t(position.depth);
+        const auto start = std::chrono::steady_clock::now();
+        engine.ThinkAndPlay(ColourToMove(engine));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        totalNodes += engine.nodes;
+        totalSeconds += spent.count();
+        std::printf("%s depth %d move %d nodes %ld ms %.1f\n", position.moves, position.depth,
+                    engine.pv[1][1].column + 1, long(engine.nodes), spent.count() * 1000);
+        std::fflush(stdout);
+    }
+    std::printf("total nodes: %ld\n", long(totalNodes));
+    std::printf("nodes/s: %ld\n", long(double(totalNodes) / (totalSeconds > 0 ? totalSeconds : 1)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "bench";
+    const bool wantsPosition = command == "pos" || command == "game";
+    if (!wantsPosition && command != "bench")
+        Fail("unknown command '" + command + "' (pos, game or bench)");
+    if (command == "bench" && argc > 2)
+        Fail("bench takes no arguments");
+    if (wantsPosition && argc < 3)
+        Fail(command + " needs MOVES");
+    Limits limits;
+    if (wantsPosition)
+        limits = ParseLimits(argc, argv, 3, command == "game");
+
+    // One engine for the whole run: the 32-bit keys depend on it being the process's first.
+    static TEngine engine{};
+    PrintingView view;
+    engine.view = &view;
+    engine.InitLineTables();
+    if (!engine.CreateTable()) {
+        std::fprintf(stderr, "tavello-bench: cannot allocate the transposition table\n");
+        return EXIT_NO_TABLE;
+    }
+    engine.timeLimit = 2;
+    if (command == "bench")
+        return RunBench(engine);
+    SetUpOrFail(engine, argv[2]);
+    return command == "pos" ? RunPosition(engine, view, limits) : RunGame(engine, view, limits);
+}

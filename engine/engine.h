@@ -1,0 +1,160 @@
+// The machine player: one flat record and the plain operations over it.
+//
+// The board, seen from the front, with its cell numbers (0 is no cell):
+//
+//   row 5 | 36 37 38 39 40 41 42
+//   row 4 | 29 30 31 32 33 34 35
+//   row 3 | 22 23 24 25 26 27 28
+//   row 2 | 15 16 17 18 19 20 21
+//   row 1 |  8  9 10 11 12 13 14
+//   row 0 |  1  2  3  4  5  6  7
+//           c0 c1 c2 c3 c4 c5 c6      cell = 7 * row + column + 1
+//
+// Colour codes are 0 empty, 1 red, 5 yellow, so the sum of four cells tells how many stones of
+// each colour they hold. Values, cells, depths and plies are 16-bit and wrap as such.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "view.h"
+
+inline constexpr std::uint8_t EMPTY = 0;
+inline constexpr std::uint8_t RED = 1;
+inline constexpr std::uint8_t YELLOW = 5;
+constexpr std::uint8_t OtherColour(std::uint8_t colour) { return std::uint8_t(6 - colour); }
+
+inline constexpr int COLUMNS = 7;
+inline constexpr int ROWS = 6;
+inline constexpr int CELLS = COLUMNS * ROWS;  // 42; arrays by cell have CELLS + 1 entries
+inline constexpr int DIRECTIONS = 4;
+inline constexpr int COLOUR_CODES = 6;
+inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum to 0..20
+inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf
+inline constexpr int MAX_ITERATION = 29;  // the deepest iteration of a think
+inline constexpr int ROOT_LIST_ROW = 30;  // row of `moves` holding the saved root list
+
+inline constexpr std::int16_t WIN_VALUE = 10000;     // EvaluateMove's four in a row; table wins
+inline constexpr std::int16_t WIN_THRESHOLD = 9901;  // |value| from here on is a win or a loss
+inline constexpr std::int16_t FOUND_WIN = 9970;      // a think's result above this is a forced win
+inline constexpr std::int16_t INFINITE_VALUE = 30000;
+inline constexpr std::int16_t ASPIRATION = 200;
+inline constexpr std::uint8_t NO_HASH_MOVE = 255;
+
+inline constexpr std::int16_t cellStep[DIRECTIONS] = {1, 7, 8, 6};  // horizontal, vertical, diagonal, anti-diagonal
+
+// Transposition table: 2^19 + 8 slots; the mask also clears bit 3, so slots above 524285 and
+// those at 14 or 15 modulo 16 are never used.
+inline constexpr std::uint32_t TABLE_SLOTS = (1u << 19) + 8;
+inline constexpr std::uint32_t SLOT_MASK = 0x7FFF7;
+inline constexpr int SLOTS_PER_PROBE = 8;
+
+enum Bound : std::uint8_t { BOUND_EMPTY = 0, BOUND_EXACT = 1, BOUND_UPPER = 2, BOUND_LOWER = 3 };
+
+struct MoveEntry {
+    std::int16_t column;  // 0..6, or -1 ending a line
+    std::int16_t score;   // meaningful only in the saved root list
+};
+
+struct LineSpan {
+    std::int16_t first;  // 0: no four-cell window fits along this direction
+    std::int16_t last;
+};
+
+// One slot, 16 bytes: check16 @0, check32 @4, horizon @8, value @10, bound @12, bestColumn @13,
+// sideToMove @14, one byte of padding. All zero is an empty slot.
+struct TTEntry {
+    std::uint16_t check16;
+    std::uint32_t check32;
+    std::int16_t horizon;  // game ply the result reaches: moveNumber + ply + remaining depth
+    std::int16_t value;    // wins and losses are stored as +-WIN_VALUE
+    std::uint8_t bound;
+    std::uint8_t bestColumn;
+    std::uint8_t sideToMove;
+};
+static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
+
+struct TEngine {
+    std::uint8_t cells[CELLS + 1];
+    std::int16_t cellWindows[CELLS + 1];
+    LineSpan lines[CELLS + 1][DIRECTIONS];
+    std::uint8_t machineColor;
+    std::uint8_t humanColor;
+    std::int16_t windowScore[WINDOW_SUMS];
+    std::int16_t score;  // running evaluation of the searched line, machine's side
+    MoveEntry pv[MAX_PLY][MAX_PLY];
+    MoveEntry moves[ROOT_LIST_ROW + 1][COLUMNS];
+    std::int16_t colTop[COLUMNS];
+    std::int16_t parity[COLOUR_CODES];
+    std::int16_t rootCount;
+    std::int16_t iterDepth;
+    std::int64_t nodes;  // 64-bit: a long think passes 2^31 nodes
+    std::int32_t timeLimit;
+    std::int16_t rootListSaved;
+    std::int16_t humanToMove;
+    std::int16_t moveNumber;
+    std::uint16_t key16[CELLS + 1][COLOUR_CODES];
+    std::uint32_t key32[CELLS + 1][COLOUR_CODES];
+    std::uint32_t hash32;
+    std::int64_t ttFailed;
+    std::int64_t ttStored;
+    std::int64_t ttHits;
+    std::uint16_t hash16;
+    std::unique_ptr<TTEntry[]> table;
+    std::uint8_t hashMove;
+
+    // Not in the game's design, kept apart from its fields.
+    EngineView *view;       // the one window, for the program's whole life
+    std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
+
+    // Board (board.cpp)
+    void MakeMove(int column, std::uint8_t colour);
+    void UnmakeMove(int column);
+    std::int16_t CountStones() const;
+    bool IsConsistent() const;  // rebuilds column tops and keys from the board and compares
+
+    // Line tables (lines.cpp)
+    void InitLineTables();
+
+    // Evaluation (evaluation.cpp)
+    void SetWindowScores(std::uint8_t human, std::uint8_t machine);
+    std::int16_t EvaluateMove(int column) const;
+    std::int16_t LeafScore(std::uint8_t side) const;
+
+    // Game flow (game.cpp)
+    void NewGame(std::uint8_t human);
+    int PlayHumanMove(int column);  // 0 accepted, 1 refused
+
+    // Keys (keys.cpp)
+    void DrawKeys();
+    void RecomputeHash();
+
+    // Transposition table (table.cpp)
+    bool CreateTable();  // false when the table cannot be allocated
+    void ClearTable();
+    TTEntry *ProbeTable(std::uint8_t side);
+    void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
+                    std::uint8_t side);
+    std::uint32_t TableSlot(int index) const;  // the index-th slot (0..7) of the current position
+
+    // Move lists (moves.cpp)
+    std::int16_t GenerateMoves(int ply);
+    void PromoteMove(int column, int ply, int count);
+    void SortRootMoves();
+    std::int16_t PrepareRootMoves();
+
+    // Search (search.cpp)
+    std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+                        std::uint8_t side);
+    void UpdatePV(int ply, int index);
+    void ClearPV();
+
+    // Think (think.cpp)
+    void ThinkAndPlay(std::uint8_t colour);
+    void ShowVariation(std::int16_t value, std::int16_t depth);
+};
+
+// Process-wide random sources of the keys (keys.cpp).
+void SeedLcgRandom(std::uint32_t seed);
+std::int32_t LcgRandom();
+std::uint32_t LaggedRandom();

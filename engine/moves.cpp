@@ -1,0 +1,61 @@
+// Move lists: the open columns from the centre out, the table's move first, the root list by score.
+#include "engine.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int columnOrder[COLUMNS] = {3, 4, 2, 1, 5, 0, 6};
+constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
+
+}  // namespace
+
+std::int16_t TEngine::GenerateMoves(int ply)
+{
+    std::int16_t count = 0;
+    for (const int column : columnOrder)
+        if (colTop[column] <= TOP_ROW_START + column)  // its top cell is still free
+            moves[ply][count++].column = std::int16_t(column);
+    return count;
+}
+
+// An exchange with the first entry, not a shift: the moves in between keep their places.
+void TEngine::PromoteMove(int column, int ply, int count)
+{
+    MoveEntry *list = moves[ply];
+    for (int k = 0; k < count; ++k) {
+        if (list[k].column == column) {
+            if (k > 0)
+                std::swap(list[0], list[k]);
+            return;
+        }
+    }
+}
+
+// Highest score first, by insertion: stable, so that moves of equal score keep their order and a
+// search repeats exactly, and with no buffer to allocate.
+void TEngine::SortRootMoves()
+{
+    MoveEntry *list = moves[ROOT_LIST_ROW];
+    for (int i = 1; i < rootCount; ++i) {
+        const MoveEntry entry = list[i];
+        int k = i;
+        for (; k > 0 && int(entry.score) - int(list[k - 1].score) > 0; --k)
+            list[k] = list[k - 1];
+        list[k] = entry;
+    }
+}
+
+std::int16_t TEngine::PrepareRootMoves()
+{
+    if (!rootListSaved) {
+        const std::int16_t count = GenerateMoves(1);
+        rootCount = count;
+        std::copy(moves[1], moves[1] + count, moves[ROOT_LIST_ROW]);
+        rootListSaved = 1;
+        return count;
+    }
+    SortRootMoves();
+    std::copy(moves[ROOT_LIST_ROW], moves[ROOT_LIST_ROW] + rootCount, moves[1]);
+    return rootCount;
+}

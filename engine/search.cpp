@@ -1,0 +1,197 @@
+// Principal-variation alpha-beta search with a transposition table.
+#include "engine.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int FIRST_PROBED_PLY = 2;  // the root orders its moves by its own list
+constexpr int LAST_PROBED_PLY = 20;
+constexpr int LAST_PV_ROW = MAX_PLY - 1;
+constexpr std::int16_t NO_BEST = -30001;
+constexpr std::int16_t NO_MOVE = -1;
+
+constexpr std::int16_t Negate(int value) { return std::int16_t(-value); }
+
+}  // namespace
+
+void TEngine::ClearPV()
+{
+    for (auto &row : pv)
+        for (MoveEntry &entry : row)
+            entry.column = NO_MOVE;
+}
+
+// The node's line becomes its move followed by its child's line.
+void TEngine::UpdatePV(int ply, int index)
+{
+    pv[ply][ply] = moves[ply][index];
+    for (int j = ply + 1; j <= LAST_PV_ROW; ++j) {
+        pv[ply][j] = pv[ply + 1][j];
+        if (pv[ply][j].column == NO_MOVE)
+            break;
+    }
+}
+
+namespace {
+
+// Nodes at plies 29 and 30 have no child row.
+inline void MarkChildLineEmpty(TEngine &engine, int ply)
+{
+    if (ply + 1 <= LAST_PV_ROW)
+        engine.pv[ply + 1][ply + 1].column = NO_MOVE;
+}
+
+inline bool HoldsPosition(const TTEntry &slot, const TEngine &engine, std::uint8_t side)
+{
+    return slot.check16 == engine.hash16 && slot.check32 == engine.hash32 && slot.bound != BOUND_EMPTY &&
+           slot.sideToMove == side;
+}
+
+}  // namespace
+
+// Value of the position for `side`, searched `depth` plies deep, fail-soft: it may lie outside
+// (alpha, beta). A win of the side to move at ply p is 10000 - p, a loss -(10000 - p), a node with no
+// move 0, a leaf the running score. Board, keys and score are left as found (a root search leaves
+// score at 0); row `ply` of pv receives the node's line.
+std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+                             std::uint8_t side)
+{
+    hashMove = NO_HASH_MOVE;
+    ++nodes;
+
+    if (depth <= 0 || ply >= MAX_PLY) {
+        MarkChildLineEmpty(*this, ply);
+        return LeafScore(side);
+    }
+
+    // Table lookup: a deep enough result ends the node or narrows its window; any result gives
+    // the move to try first.
+    TTEntry *entry = nullptr;
+    const bool probed = ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY;
+    if (probed) {
+        entry = ProbeTable(side);
+        if (entry) {
+            const bool isWinOrLoss = entry->value == WIN_VALUE || entry->value == -WIN_VALUE;
+            if (moveNumber + ply + depth <= entry->horizon || isWinOrLoss) {
+                std::int16_t v = entry->value;
+                if (isWinOrLoss) {
+                    // The stored horizon carries the ply of the winning stone.
+                    const int distance = WIN_VALUE - (entry->horizon - moveNumber);
+                    v = std::int16_t(v > 0 ? distance : -distance);
+                }
+                if (entry->bound == BOUND_EXACT)
+                    return v;
+                if (entry->bound == BOUND_LOWER && v > alpha) {
+                    if (v >= beta)
+                        return v;
+                    alpha = v;
+                } else if (entry->bound == BOUND_UPPER && v < beta) {
+                    if (v <= alpha)
+                        return v;
+                    beta = v;
+                }
+            }
+            hashMove = entry->bestColumn;
+        }
+    }
+    if (std::int8_t(hashMove) < 0 || std::int8_t(hashMove) >= COLUMNS)
+        hashMove = NO_HASH_MOVE;
+
+    // Move list.
+    std::int16_t savedScore;
+    int count;
+    if (ply == 1) {
+        score = 0;
+        savedScore = 0;
+        count = PrepareRootMoves();
+    } else {
+        savedScore = score;
+        count = GenerateMoves(ply);
+    }
+    if (count == 0) {
+        MarkChildLineEmpty(*this, ply);
+        return 0;
+    }
+    if (hashMove != NO_HASH_MOVE)
+        PromoteMove(hashMove, ply, count);
+    if (count == 1)
+        ++depth;  // a forced reply costs no depth
+
+    // Moves: the first with the full window, the others with a null window first.
+    std::int16_t best = NO_BEST;
+    int bestIndex = 0;
+    std::uint8_t bound = BOUND_UPPER;
+    const std::uint8_t opponent = OtherColour(side);
+    for (int i = 0; i < count; ++i) {
+        const int column = moves[ply][i].column;
+        MakeMove(column, side);
+        const std::int16_t moveValue = EvaluateMove(column);
+        if (moveValue == WIN_VALUE) {
+            UnmakeMove(column);
+            score = savedScore;
+            UpdatePV(ply, i);
+            return std::int16_t(WIN_VALUE - ply);
+        }
+        score = std::int16_t(side == machineColor ? savedScore + moveValue : savedScore - moveValue);
+
+        const std::int16_t childPly = std::int16_t(ply + 1);
+        const std::int16_t childDepth = std::int16_t(depth - 1);
+        std::int16_t v;
+        if (i == 0) {
+            v = Negate(Search(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+        } else {
+            v = Negate(Search(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
+            if (alpha < v && v < beta && depth > 1) {
+                MarkChildLineEmpty(*this, ply);
+                v = Negate(Search(childPly, childDepth, Negate(beta), Negate(v), opponent));
+            }
+        }
+        UnmakeMove(column);
+        score = savedScore;
+
+        if (ply == 1)
+            moves[ROOT_LIST_ROW][i].score = v;
+        if (v > best) {
+            best = v;
+            bestIndex = i;
+            UpdatePV(ply, i);
+            MarkChildLineEmpty(*this, ply);
+        }
+        if (v > alpha) {
+            if (v >= beta) {
+                bound = BOUND_LOWER;
+                break;
+            }
+            bound = BOUND_EXACT;
+            alpha = v;
+        }
+        MarkChildLineEmpty(*this, ply);
+    }
+
+    // Store. Wins and losses go in as +-10000 with the ply of the winning stone in the horizon.
+    if (probed) {
+        std::int16_t stored = best;
+        int reach = depth;
+        const int size = std::abs(int(best));
+        if (size >= WIN_THRESHOLD) {
+            stored = best > 0 ? WIN_VALUE : std::int16_t(-WIN_VALUE);
+            reach = WIN_VALUE - size - ply;
+        }
+        const std::int16_t horizon = std::int16_t(moveNumber + ply + reach);
+        const std::uint8_t bestColumn = std::uint8_t(moves[ply][bestIndex].column);
+        if (entry) {
+            // A descendant may have taken the slot over for another position since the lookup;
+            // then this result is dropped rather than written under the other position's keys.
+            if (HoldsPosition(*entry, *this, side) && horizon > entry->horizon) {
+                entry->value = stored;
+                entry->bound = bound;
+                entry->bestColumn = bestColumn;
+                entry->horizon = horizon;
+            }
+        } else {
+            StoreTable(stored, bestColumn, horizon, bound, side);
+        }
+    }
+    return best;
+}
