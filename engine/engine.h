@@ -136,6 +136,7 @@ struct TEngine {
     void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                     std::uint8_t side);
     std::uint32_t TableSlot(int index) const;  // the index-th slot (0..7) of the current position
+    void PrefetchSlots() const;                // brings the current position's slots towards the cache
 
     // Move lists (moves.cpp)
     std::int16_t GenerateMoves(int ply);
@@ -146,6 +147,7 @@ struct TEngine {
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                         std::uint8_t side);
+    std::int16_t LeafNode(int ply, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();
 

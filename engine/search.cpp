@@ -50,6 +50,15 @@ inline bool HoldsPosition(const TTEntry &slot, const TEngine &engine, std::uint8
 
 }  // namespace
 
+// A node that is not searched further: it counts, and its value is the running score.
+inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
+{
+    hashMove = NO_HASH_MOVE;
+    ++nodes;
+    MarkChildLineEmpty(*this, ply);
+    return LeafScore(side);
+}
+
 // Value of the position for `side`, searched `depth` plies deep, fail-soft: it may lie outside
 // (alpha, beta). A win of the side to move at ply p is 10000 - p, a loss -(10000 - p), a node with no
 // move 0, a leaf the running score. Board, keys and score are left as found (a root search leaves
@@ -57,13 +66,10 @@ inline bool HoldsPosition(const TTEntry &slot, const TEngine &engine, std::uint8
 std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
 {
+    if (depth <= 0 || ply >= MAX_PLY)
+        return LeafNode(ply, side);
     hashMove = NO_HASH_MOVE;
     ++nodes;
-
-    if (depth <= 0 || ply >= MAX_PLY) {
-        MarkChildLineEmpty(*this, ply);
-        return LeafScore(side);
-    }
 
     // Table lookup: a deep enough result ends the node or narrows its window; any result gives
     // the move to try first.
@@ -138,13 +144,20 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         const std::int16_t childPly = std::int16_t(ply + 1);
         const std::int16_t childDepth = std::int16_t(depth - 1);
         std::int16_t v;
-        if (i == 0) {
-            v = Negate(Search(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+        if (childDepth <= 0) {
+            // The child is a leaf: its node is counted and scored here, without the call.
+            v = Negate(LeafNode(childPly, opponent));
         } else {
-            v = Negate(Search(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
-            if (alpha < v && v < beta && depth > 1) {
-                MarkChildLineEmpty(*this, ply);
-                v = Negate(Search(childPly, childDepth, Negate(beta), Negate(v), opponent));
+            if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY)
+                PrefetchSlots();
+            if (i == 0) {
+                v = Negate(Search(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+            } else {
+                v = Negate(Search(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
+                if (alpha < v && v < beta) {
+                    MarkChildLineEmpty(*this, ply);
+                    v = Negate(Search(childPly, childDepth, Negate(beta), Negate(v), opponent));
+                }
             }
         }
         UnmakeMove(column);

@@ -19,24 +19,46 @@ void TEngine::ClearTable()
 }
 
 // Slot 0 comes from hash32 alone, slots 1 to 7 lie next to each other from (hash16 + hash32).
+namespace {
+
+inline std::uint32_t FirstSlot(std::uint32_t hash32) { return hash32 & SLOT_MASK; }
+inline std::uint32_t RunStart(std::uint16_t hash16, std::uint32_t hash32)
+{
+    return (std::uint32_t(hash16) + hash32) & SLOT_MASK;
+}
+
+}  // namespace
+
 std::uint32_t TEngine::TableSlot(int index) const
 {
-    if (index == 0)
-        return hash32 & SLOT_MASK;
-    return ((std::uint32_t(hash16) + hash32) & SLOT_MASK) + std::uint32_t(index - 1);
+    return index == 0 ? FirstSlot(hash32) : RunStart(hash16, hash32) + std::uint32_t(index - 1);
+}
+
+void TEngine::PrefetchSlots() const
+{
+    __builtin_prefetch(&table[FirstSlot(hash32)]);
+    const TTEntry *run = &table[RunStart(hash16, hash32)];
+    __builtin_prefetch(run);
+    __builtin_prefetch(run + SLOTS_PER_PROBE - 2);
 }
 
 TTEntry *TEngine::ProbeTable(std::uint8_t side)
 {
-    for (int i = 0; i < SLOTS_PER_PROBE; ++i) {
-        TTEntry &slot = table[TableSlot(i)];
-        if (slot.check16 == hash16 && slot.check32 == hash32 && slot.bound != BOUND_EMPTY &&
-            slot.sideToMove == side) {
-            ++ttHits;
-            return &slot;
-        }
+    const auto holds = [&](const TTEntry &slot) {
+        return slot.check16 == hash16 && slot.check32 == hash32 && slot.bound != BOUND_EMPTY &&
+               slot.sideToMove == side;
+    };
+    TTEntry *slot = &table[FirstSlot(hash32)];
+    if (!holds(*slot)) {
+        slot = &table[RunStart(hash16, hash32)];
+        const TTEntry *end = slot + (SLOTS_PER_PROBE - 1);
+        while (slot != end && !holds(*slot))
+            ++slot;
+        if (slot == end)
+            return nullptr;
     }
-    return nullptr;
+    ++ttHits;
+    return slot;
 }
 
 // Takes the first slot that is empty, or holds a shorter result, or an equally long one that is
@@ -44,20 +66,27 @@ TTEntry *TEngine::ProbeTable(std::uint8_t side)
 void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                          std::uint8_t side)
 {
-    for (int i = 0; i < SLOTS_PER_PROBE; ++i) {
-        TTEntry &slot = table[TableSlot(i)];
-        const int gain = 10 * (horizon - slot.horizon) + (slot.bound != BOUND_EXACT ? 1 : 0);
-        if (slot.bound == BOUND_EMPTY || gain > 0) {
-            slot.check16 = hash16;
-            slot.check32 = hash32;
-            slot.horizon = horizon;
-            slot.value = value;
-            slot.bound = bound;
-            slot.bestColumn = bestColumn;
-            slot.sideToMove = side;
-            ++ttStored;
+    const auto replaceable = [&](const TTEntry &slot) {
+        return slot.bound == BOUND_EMPTY ||
+               10 * (int(horizon) - int(slot.horizon)) + (slot.bound != BOUND_EXACT ? 1 : 0) > 0;
+    };
+    TTEntry *slot = &table[FirstSlot(hash32)];
+    if (!replaceable(*slot)) {
+        slot = &table[RunStart(hash16, hash32)];
+        const TTEntry *end = slot + (SLOTS_PER_PROBE - 1);
+        while (slot != end && !replaceable(*slot))
+            ++slot;
+        if (slot == end) {
+            ++ttFailed;
             return;
         }
     }
-    ++ttFailed;
+    slot->check16 = hash16;
+    slot->check32 = hash32;
+    slot->horizon = horizon;
+    slot->value = value;
+    slot->bound = bound;
+    slot->bestColumn = bestColumn;
+    slot->sideToMove = side;
+    ++ttStored;
 }
