@@ -63,7 +63,7 @@ inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
 // (alpha, beta). A win of the side to move at ply p is 10000 - p, a loss -(10000 - p), a node with no
 // move 0, a leaf the running score. Board, keys and score are left as found (a root search leaves
 // score at 0); row `ply` of pv receives the node's line.
-std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+[[gnu::flatten]] std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
 {
     if (depth <= 0 || ply >= MAX_PLY)
