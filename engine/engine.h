@@ -71,6 +71,11 @@ struct TTEntry {
     std::uint8_t bound;
     std::uint8_t bestColumn;
     std::uint8_t sideToMove;
+
+    bool Holds(std::uint16_t hash16, std::uint32_t hash32, std::uint8_t side) const
+    {
+        return check16 == hash16 && check32 == hash32 && bound != BOUND_EMPTY && sideToMove == side;
+    }
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 

@@ -42,12 +42,6 @@ inline void MarkChildLineEmpty(TEngine &engine, int ply)
         engine.pv[ply + 1][ply + 1].column = NO_MOVE;
 }
 
-inline bool HoldsPosition(const TTEntry &slot, const TEngine &engine, std::uint8_t side)
-{
-    return slot.check16 == engine.hash16 && slot.check32 == engine.hash32 && slot.bound != BOUND_EMPTY &&
-           slot.sideToMove == side;
-}
-
 }  // namespace
 
 // A node that is not searched further: it counts, and its value is the running score.
@@ -196,7 +190,7 @@ inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
         if (entry) {
             // A descendant may have taken the slot over for another position since the lookup;
             // then this result is dropped rather than written under the other position's keys.
-            if (HoldsPosition(*entry, *this, side) && horizon > entry->horizon) {
+            if (entry->Holds(hash16, hash32, side) && horizon > entry->horizon) {
                 entry->value = stored;
                 entry->bound = bound;
                 entry->bestColumn = bestColumn;

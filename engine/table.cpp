@@ -27,6 +27,20 @@ inline std::uint32_t RunStart(std::uint16_t hash16, std::uint32_t hash32)
     return (std::uint32_t(hash16) + hash32) & SLOT_MASK;
 }
 
+// The first of the position's eight slots that `accepts` takes, or none.
+template <typename Accepts>
+inline TTEntry *FindSlot(TTEntry *table, std::uint16_t hash16, std::uint32_t hash32, Accepts accepts)
+{
+    TTEntry *slot = &table[FirstSlot(hash32)];
+    if (accepts(*slot))
+        return slot;
+    slot = &table[RunStart(hash16, hash32)];
+    for (const TTEntry *end = slot + (SLOTS_PER_PROBE - 1); slot != end; ++slot)
+        if (accepts(*slot))
+            return slot;
+    return nullptr;
+}
+
 }  // namespace
 
 std::uint32_t TEngine::TableSlot(int index) const
@@ -44,20 +58,10 @@ void TEngine::PrefetchSlots() const
 
 TTEntry *TEngine::ProbeTable(std::uint8_t side)
 {
-    const auto holds = [&](const TTEntry &slot) {
-        return slot.check16 == hash16 && slot.check32 == hash32 && slot.bound != BOUND_EMPTY &&
-               slot.sideToMove == side;
-    };
-    TTEntry *slot = &table[FirstSlot(hash32)];
-    if (!holds(*slot)) {
-        slot = &table[RunStart(hash16, hash32)];
-        const TTEntry *end = slot + (SLOTS_PER_PROBE - 1);
-        while (slot != end && !holds(*slot))
-            ++slot;
-        if (slot == end)
-            return nullptr;
-    }
-    ++ttHits;
+    const auto holds = [&](const TTEntry &slot) { return slot.Holds(hash16, hash32, side); };
+    TTEntry *slot = FindSlot(table.get(), hash16, hash32, holds);
+    if (slot)
+        ++ttHits;
     return slot;
 }
 
@@ -70,16 +74,10 @@ void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16
         return slot.bound == BOUND_EMPTY ||
                10 * (int(horizon) - int(slot.horizon)) + (slot.bound != BOUND_EXACT ? 1 : 0) > 0;
     };
-    TTEntry *slot = &table[FirstSlot(hash32)];
-    if (!replaceable(*slot)) {
-        slot = &table[RunStart(hash16, hash32)];
-        const TTEntry *end = slot + (SLOTS_PER_PROBE - 1);
-        while (slot != end && !replaceable(*slot))
-            ++slot;
-        if (slot == end) {
-            ++ttFailed;
-            return;
-        }
+    TTEntry *slot = FindSlot(table.get(), hash16, hash32, replaceable);
+    if (!slot) {
+        ++ttFailed;
+        return;
     }
     slot->check16 = hash16;
     slot->check32 = hash32;
