@@ -1,0 +1,737 @@
+// The main window under the offscreen platform: layout, board, presses, menus, notifications and
+// the machine's turn. Thinks are capped at a small depth so that games take milliseconds and always
+// go the same way, except where a test needs the clock.
+#include <cstring>
+#include <functional>
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "FmMain_.h"
+
+namespace {
+
+const QColor BACKGROUND(132, 116, 243);
+const QColor BLACK(0, 0, 0);
+const QColor SILVER(192, 192, 192);
+const QColor RED_STONE(255, 0, 0);
+const QColor YELLOW_STONE(255, 255, 0);
+
+// Closes every message box as soon as it is up (from a click, from the hook or inside a think),
+// writing down its caption and text.
+class BoxCloser : public QObject {
+public:
+    QStringList texts;
+    QStringList captions;
+
+    BoxCloser() {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible()) {
+                captions << box->windowTitle();
+                texts << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
+};
+
+// Sees the events that reach it through its own event().
+class Receiver : public QObject {
+public:
+    QList<int> seen;
+    bool event(QEvent *e) override {
+        seen << int(e->type());
+        return QObject::event(e);
+    }
+};
+
+int Stones(const TEngine &engine, std::uint8_t colour) {
+    int count = 0;
+    for (int n = 1; n <= CELLS; ++n) {
+        count += engine.cells[n] == colour;
+    }
+    return count;
+}
+
+// Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
+// game had gone that way, with the person to move.
+void SetBoard(TEngine &engine, const char *moves) {
+    std::memset(engine.cells, EMPTY, sizeof engine.cells);
+    for (int c = 0; c < COLUMNS; ++c) {
+        engine.colTop[c] = std::int16_t(c + 1);
+    }
+    std::uint8_t colour = RED;
+    for (const char *m = moves; *m != '\0'; ++m) {
+        const int column = *m - '1';
+        engine.cells[engine.colTop[column]] = colour;
+        engine.colTop[column] = std::int16_t(engine.colTop[column] + COLUMNS);
+        colour = OtherColour(colour);
+    }
+    engine.moveNumber = std::int16_t(std::strlen(moves));
+    engine.humanToMove = 1;
+}
+
+QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
+
+}  // namespace
+
+class FmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUp();
+    void layout_data();
+    void layout();
+    void menus();
+    void embossedTitle();
+    void boardPixels_data();
+    void boardPixels();
+    void repaintBoardPaintsAtOnce();
+    void pressDropsStoneAndMachineAnswers();
+    void clickEdges_data();
+    void clickEdges();
+    void fullColumnRefused();
+    void winBoxes_data();
+    void winBoxes();
+    void machineJoueur();
+    void speedButtonAlternatesSides();
+    void levels_data();
+    void levels();
+    void commandsDisabledDuringRealThink();
+    void levelChosenDuringThinkEndsIt();
+    void doubleClickDropsOneStone();
+    void staleMachineTurnDropped();
+    void notificationConsumedWhateverTarget_data();
+    void notificationConsumedWhateverTarget();
+    void closeDuringThink_data();
+    void closeDuringThink();
+
+private:
+    QImage Painted() const { return w->screen()->grabWindow(w->winId()).toImage(); }
+    // A point of the client area in the window's painted image.
+    QColor PaintedAt(const QImage &image, int x, int y) const {
+        const QPoint at = w->client->mapTo(w, QPoint(x, y));
+        return image.pixelColor(at);
+    }
+    // Runs `action` once, at the first pause of the next think.
+    void AtFirstPause(std::function<void()> action) {
+        auto *timer = new QTimer(w);
+        timer->setInterval(0);
+        connect(timer, &QTimer::timeout, timer, [this, timer, action] {
+            if (w->Thinking()) {
+                timer->stop();
+                action();
+            }
+        });
+        timer->start();
+    }
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(w->client, button, {}, QPoint(x, y));
+    }
+
+    TFmMain *w = nullptr;
+};
+
+void FmMainTest::initTestCase() { InitApplication(); }
+
+void FmMainTest::init() {
+    w = new TFmMain;
+    QVERIFY(w->TableCreated());
+    w->engine.depthCap = 3;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void FmMainTest::cleanup() {
+    delete w;
+    w = nullptr;
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void FmMainTest::startUp() {
+    QCOMPARE(w->windowTitle(), QStringLiteral("New Tavello / Jeu de Tavello"));
+    QCOMPARE(w->client->size(), QSize(489, 403));
+    QCOMPARE(w->client->geometry().top(), w->menuBar()->height());
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!w->windowIcon().isNull());
+
+    QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
+    QCOMPARE(w->LblJaune->text(), QStringLiteral("Machine"));
+    QCOMPARE(w->LblVariante->text(), QString());
+    for (QLabel *stat : {w->Lbl_hash, w->Label1, w->Label4, w->Label5}) {
+        QCOMPARE(stat->text(), QString());
+    }
+    QCOMPARE(w->personPlaysRed, 1);
+    QCOMPARE(w->engine.timeLimit, 2);
+    QCOMPARE(w->checkedLevelItem, w->N2sec1);
+    for (QAction *item : w->Niveau1->actions()) {
+        QCOMPARE(item->isChecked(), item == w->N2sec1);
+    }
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+
+    // The board takes a press at once.
+    Press(45, 315);
+    QCOMPARE(w->engine.cells[1], RED);
+    QCOMPARE(PaintedAt(Painted(), 45, 315), RED_STONE);
+}
+
+void FmMainTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("text");  // caption or tooltip
+
+    QTest::newRow("Panel1") << "Panel1" << "client" << QRect(0, 0, 489, 32) << true << "Passer son tour";
+    QTest::newRow("Panel2") << "Panel2" << "client" << QRect(0, 385, 489, 18) << true
+                            << " Tavello version 1.0 - l'équipe Tavello, 2026";
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel1" << QRect(7, 3, 25, 25) << true << "Nouvelle partie";
+    QTest::newRow("LabelRelief1") << "LabelRelief1" << "Panel1" << QRect(39, 4, 132, 22) << true << "Tavello";
+    QTest::newRow("SpeedButton9") << "SpeedButton9" << "Panel1" << QRect(86, 3, 22, 26) << false << "Début de partie";
+    QTest::newRow("SpeedButton3") << "SpeedButton3" << "Panel1" << QRect(109, 3, 22, 26) << false << "Reculer";
+    QTest::newRow("SpeedButton4") << "SpeedButton4" << "Panel1" << QRect(132, 3, 22, 26) << false << "Avancer";
+    QTest::newRow("SpeedButton10") << "SpeedButton10" << "Panel1" << QRect(154, 3, 22, 26) << false << "Fin de partie";
+    QTest::newRow("Label3") << "Label3" << "Panel1" << QRect(352, 2, 129, 27) << true
+                            << "À ma famille, pour les parties du dimanche soir.";
+    QTest::newRow("Label6") << "Label6" << "Panel2" << QRect(218, 2, 266, 13) << true << "";
+    QTest::newRow("LblCoup") << "LblCoup" << "client" << QRect(441, 144, 5, 13) << true << "";
+    QTest::newRow("LblVariante") << "LblVariante" << "client" << QRect(104, 368, 424, 13) << true << "";
+    QTest::newRow("Shape1") << "Shape1" << "client" << QRect(388, 306, 17, 17) << true << "";
+    QTest::newRow("Shape2") << "Shape2" << "client" << QRect(384, 325, 25, 17) << true << "";
+    QTest::newRow("LblRouge") << "LblRouge" << "client" << QRect(411, 309, 60, 13) << true << "Joueur";
+    QTest::newRow("LblJaune") << "LblJaune" << "client" << QRect(411, 327, 60, 13) << true << "Machine";
+}
+
+void FmMainTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    QFETCH(QString, text);
+
+    auto *widget = w->findChild<QWidget *>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isVisible(), visible);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+    } else if (auto *relief = qobject_cast<TLabelRelief *>(widget)) {
+        QCOMPARE(relief->get_texte(), text);
+    } else if (!text.isEmpty()) {
+        QCOMPARE(widget->toolTip(), text);
+    }
+    if (auto *button = qobject_cast<QToolButton *>(widget)) {
+        QVERIFY(!button->icon().isNull());
+        if (!visible) {
+            // Hidden buttons have no command: a click starts no game.
+            button->click();
+            QCOMPARE(w->personPlaysRed, 1);
+            QCOMPARE(Stones(w->engine, RED), 0);
+        }
+    }
+}
+
+void FmMainTest::menus() {
+    const QList<QAction *> top = w->MainMenu1->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->text(), QStringLiteral("&Fichier"));
+    QCOMPARE(top[0]->menu(), w->Fichier1);
+    QCOMPARE(top[1]->text(), QStringLiteral("Niveau"));
+    QCOMPARE(top[1]->menu(), w->Niveau1);
+
+    const QList<QAction *> fichier = w->Fichier1->actions();
+    QCOMPARE(fichier.size(), 2);
+    QCOMPARE(fichier[0]->menu(), w->Nouvellepartie1);
+    QCOMPARE(fichier[0]->text(), QStringLiteral("Nouvelle partie"));
+    QCOMPARE(fichier[1], w->Quitter1);
+    QCOMPARE(w->Quitter1->text(), QStringLiteral("&Quitter"));
+    const QList<QAction *> sides = w->Nouvellepartie1->actions();
+    QCOMPARE(sides.size(), 2);
+    QCOMPARE(sides[0], w->aveclesNoirs1);
+    QCOMPARE(sides[0]->text(), QStringLiteral("Joueur / Machine"));
+    QCOMPARE(sides[1], w->aveclesBlancs1);
+    QCOMPARE(sides[1]->text(), QStringLiteral("Machine / Joueur"));
+
+    QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Fichier1")), w->Fichier1);
+    QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Niveau1")), w->Niveau1);
+    QCOMPARE(w->findChild<QMenuBar *>(QStringLiteral("MainMenu1")), w->MainMenu1);
+}
+
+void FmMainTest::embossedTitle() {
+    TLabelRelief *title = w->LabelRelief1;
+    QCOMPARE(title->get_enfonce(), relief);
+    QCOMPARE(title->rlcolor_haut(), QColor(255, 255, 255));
+    QCOMPARE(title->rlcolor_bas(), QColor(128, 128, 128));
+    QCOMPARE(title->get_fonte().color, SILVER);
+    QCOMPARE(QFontInfo(title->get_fonte().font).pixelSize(), 21);
+    QVERIFY(title->get_fonte().font.bold());
+    QVERIFY(title->get_fonte().font.italic());
+
+    // Drawn over the toolbar's own colour: highlight, shadow and the silver text all show.
+    const QImage image = Painted();
+    const QPoint origin = title->mapTo(w, QPoint(0, 0));
+    const QColor toolbar = image.pixelColor(w->Panel1->mapTo(w, QPoint(200, 15)));
+    int white = 0, grey = 0, silver = 0, other = 0;
+    for (int y = 0; y < title->height(); ++y) {
+        for (int x = 0; x < title->width(); ++x) {
+            const QColor c = image.pixelColor(origin + QPoint(x, y));
+            white += c == QColor(255, 255, 255);
+            grey += c == QColor(128, 128, 128);
+            silver += c == SILVER;
+            other += c != toolbar && c != QColor(255, 255, 255) && c != QColor(128, 128, 128) && c != SILVER;
+        }
+    }
+    QVERIFY2(white > 20 && grey > 20 && silver > 50,
+             qPrintable(QStringLiteral("white %1 grey %2 silver %3").arg(white).arg(grey).arg(silver)));
+    Q_UNUSED(other);
+}
+
+void FmMainTest::boardPixels_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("background") << QPoint(100, 100) << BACKGROUND;
+    QTest::newRow("background, inside the top-left corner") << QPoint(21, 41) << BACKGROUND;
+    QTest::newRow("background, inside the bottom-right corner") << QPoint(368, 338) << BACKGROUND;
+    QTest::newRow("left border") << QPoint(20, 200) << BLACK;
+    QTest::newRow("second vertical line") << QPoint(70, 200) << BLACK;
+    QTest::newRow("right border") << QPoint(369, 200) << BLACK;
+    QTest::newRow("top border") << QPoint(200, 40) << BLACK;
+    QTest::newRow("bottom border") << QPoint(200, 339) << BLACK;
+    QTest::newRow("left of the board") << QPoint(17, 200) << QColor();
+    QTest::newRow("digit 1, its silver box") << QPoint(45, 346) << SILVER;
+    QTest::newRow("digit 7, its silver box") << QPoint(345, 346) << SILVER;
+    QTest::newRow("cell 1: red centre, bottom left") << QPoint(45, 315) << RED_STONE;
+    QTest::newRow("cell 1: outline at its left edge") << QPoint(23, 315) << BLACK;
+    QTest::newRow("cell 1: left of its box") << QPoint(22, 315) << BACKGROUND;
+    QTest::newRow("cell 1: outline at its bottom edge") << QPoint(45, 336) << BLACK;
+    QTest::newRow("cell 1: below its box") << QPoint(45, 337) << BACKGROUND;
+    QTest::newRow("cell 42: yellow centre, top right") << QPoint(345, 65) << YELLOW_STONE;
+    QTest::newRow("cell 42: outline at its right edge") << QPoint(366, 65) << BLACK;
+    QTest::newRow("cell 42: right of its box") << QPoint(367, 65) << BACKGROUND;
+    QTest::newRow("cell 10 holds code 3: yellow") << QPoint(145, 265) << YELLOW_STONE;
+    QTest::newRow("empty cell 2") << QPoint(95, 315) << BACKGROUND;
+}
+
+void FmMainTest::boardPixels() {
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+    w->engine.cells[1] = RED;
+    w->engine.cells[42] = YELLOW;
+    w->engine.cells[10] = 3;
+    w->RepaintBoard();
+    const QImage image = Painted();
+    // An invalid colour stands for the window's own colour.
+    const QColor expected = colour.isValid() ? colour : w->palette().color(QPalette::Window);
+    QCOMPARE(PaintedAt(image, at.x(), at.y()), expected);
+}
+
+void FmMainTest::repaintBoardPaintsAtOnce() {
+    w->engine.cells[4] = YELLOW;
+    w->RepaintBoard();
+    QCOMPARE(PaintedAt(Painted(), 195, 315), YELLOW_STONE);
+    w->engine.cells[4] = EMPTY;
+    w->RepaintBoard();
+    QCOMPARE(PaintedAt(Painted(), 195, 315), BACKGROUND);
+
+    // The time of one repaint with a full board, printed for the record.
+    for (int n = 1; n <= CELLS; ++n) {
+        w->engine.cells[n] = n % 2 ? RED : YELLOW;
+    }
+    constexpr int repeats = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < repeats; ++i) {
+        w->RepaintBoard();
+    }
+    qInfo("RepaintBoard, full board, offscreen: %.1f microseconds", double(clock.nsecsElapsed()) / repeats / 1000);
+}
+
+void FmMainTest::pressDropsStoneAndMachineAnswers() {
+    BoxCloser boxes;
+    Press(195, 200);
+    // The person's stone is painted before the press returns, while the machine's turn waits.
+    QCOMPARE(w->engine.cells[4], RED);
+    QVERIFY(w->MachineTurnPending());
+    QCOMPARE(PaintedAt(Painted(), 195, 315), RED_STONE);
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    QCOMPARE(w->engine.humanToMove, 1);
+    QVERIFY(!w->MachineTurnPending());
+    int machineCell = 0;
+    for (int n = 1; n <= CELLS; ++n) {
+        if (w->engine.cells[n] == YELLOW) {
+            machineCell = n;
+        }
+    }
+    const int column = (machineCell - 1) % COLUMNS;
+    const int screenRow = ROWS - 1 - (machineCell - 1) / COLUMNS;
+    QCOMPARE(PaintedAt(Painted(), 45 + 50 * column, 65 + 50 * screenRow), YELLOW_STONE);
+    QVERIFY(w->LblVariante->text().startsWith(QStringLiteral("Niveau 3 / (")));
+    QVERIFY(w->Label1->text().startsWith(QStringLiteral("noeuds: ")));
+    QVERIFY(w->Label1->width() > 3);  // auto-sized to its text
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void FmMainTest::clickEdges_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("column");  // -1: nothing happens
+    const QList<QPair<int, const char *>> buttons{{int(Qt::LeftButton), "left"}, {int(Qt::RightButton), "right"}};
+    for (const auto &[button, name] : buttons) {
+        auto row = [&](int x, int y, int column) {
+            QTest::addRow("%s x=%d y=%d", name, x, y) << x << y << button << column;
+        };
+        row(20, 190, 0);
+        row(69, 190, 0);
+        row(70, 190, 1);
+        row(369, 190, 6);
+        row(370, 190, -1);
+        row(19, 190, -1);
+        row(100, 39, -1);
+        row(100, 40, 1);
+        row(100, 340, 1);
+        row(100, 341, -1);
+    }
+}
+
+void FmMainTest::clickEdges() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, button);
+    QFETCH(int, column);
+    Press(x, y, Qt::MouseButton(button));
+    for (int c = 0; c < COLUMNS; ++c) {
+        QCOMPARE(w->engine.cells[c + 1], c == column ? RED : EMPTY);
+    }
+    QCOMPARE(w->engine.moveNumber, column < 0 ? 0 : 1);
+    QCOMPARE(w->MachineTurnPending(), column >= 0);
+}
+
+void FmMainTest::fullColumnRefused() {
+    SetBoard(w->engine, "111111");
+    w->RepaintBoard();
+    TEngine before = {};
+    std::memcpy(before.cells, w->engine.cells, sizeof before.cells);
+    const std::int16_t moveNumber = w->engine.moveNumber;
+    const QImage paintedBefore = Painted();
+
+    BoxCloser boxes;
+    Press(45, 100);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Coup impossible")});
+    QCOMPARE(boxes.captions, QStringList{QStringLiteral("Jeu de Tavello")});
+    QVERIFY(std::memcmp(before.cells, w->engine.cells, sizeof before.cells) == 0);
+    QCOMPARE(w->engine.moveNumber, moveNumber);
+    QCOMPARE(w->engine.colTop[0], std::int16_t(43));
+    QCOMPARE(w->engine.humanToMove, 1);
+    QVERIFY(!w->MachineTurnPending());
+    QCOMPARE(Painted(), paintedBefore);
+
+    // After the box the person plays on.
+    Press(95, 100);
+    QCOMPARE(w->engine.cells[2], RED);
+}
+
+void FmMainTest::winBoxes_data() {
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<bool>("personRed");
+    QTest::addColumn<int>("press");  // column of the person's stone
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("winner");
+    QTest::newRow("the person, red, wins") << "121212" << true << 0 << "Rouge gagne" << int(RED);
+    QTest::newRow("the person, yellow, wins") << "3212121" << false << 1 << "Jaune gagne" << int(YELLOW);
+    QTest::newRow("the machine, yellow, wins") << "121232" << true << 5 << "Jaune gagne" << int(YELLOW);
+    QTest::newRow("the machine, red, wins") << "12121" << false << 5 << "Rouge gagne" << int(RED);
+}
+
+void FmMainTest::winBoxes() {
+    QFETCH(QString, moves);
+    QFETCH(bool, personRed);
+    QFETCH(int, press);
+    QFETCH(QString, box);
+    QFETCH(int, winner);
+    if (!personRed) {
+        w->aveclesBlancs1Click();
+    }
+    SetBoard(w->engine, qPrintable(moves));
+    w->RepaintBoard();
+
+    BoxCloser boxes;
+    Press(ColumnCentre(press).x(), ColumnCentre(press).y());
+    QTRY_COMPARE(boxes.texts, QStringList{box});
+    QCOMPARE(boxes.captions, QStringList{QStringLiteral("Jeu de Tavello")});
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(w->engine.humanToMove, 0);
+    QVERIFY(!w->MachineTurnPending());
+    QCOMPARE(Stones(w->engine, std::uint8_t(winner)) >= 4, true);
+
+    // The game is over: presses are ignored and nothing else is announced.
+    const int stones = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+    Press(ColumnCentre(6).x(), ColumnCentre(6).y());
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), stones);
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void FmMainTest::machineJoueur() {
+    w->aveclesBlancs1->trigger();
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+    QCOMPARE(w->LblRouge->text(), QStringLiteral("Machine"));
+    QCOMPARE(w->LblJaune->text(), QStringLiteral("Joueur"));
+    QCOMPARE(w->personPlaysRed, 0);
+    QCOMPARE(w->engine.humanToMove, 1);
+    QVERIFY(!w->Thinking());
+    // The opening think ran inside the command, without the busy cursor, and is painted.
+    int redCell = 0;
+    for (int n = 1; n <= COLUMNS; ++n) {
+        if (w->engine.cells[n] == RED) {
+            redCell = n;
+        }
+    }
+    QVERIFY(redCell != 0);
+    QCOMPARE(PaintedAt(Painted(), 45 + 50 * (redCell - 1), 315), RED_STONE);
+
+    // The board is open to the person, who has yellow.
+    const int column = redCell == 1 ? 1 : 0;
+    Press(ColumnCentre(column).x(), ColumnCentre(column).y());
+    QCOMPARE(w->engine.cells[column + 1], YELLOW);
+    QTRY_COMPARE(Stones(w->engine, RED), 2);
+}
+
+void FmMainTest::speedButtonAlternatesSides() {
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_COMPARE(w->engine.humanToMove, 1);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w->personPlaysRed, 0);
+    QCOMPARE(w->LblRouge->text(), QStringLiteral("Machine"));
+    QCOMPARE(w->LblJaune->text(), QStringLiteral("Joueur"));
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w->personPlaysRed, 1);
+    QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
+    QCOMPARE(w->LblJaune->text(), QStringLiteral("Machine"));
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+    QCOMPARE(PaintedAt(Painted(), 45 + 50 * 3, 315), BACKGROUND);
+
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w->personPlaysRed, 0);
+}
+
+void FmMainTest::levels_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("N1sec1") << "N1sec1" << "1 sec (trop facile)" << 1;
+    QTest::newRow("N2sec1, already checked") << "N2sec1" << "2 sec (facile)" << 2;
+    QTest::newRow("N5sec1") << "N5sec1" << "5 sec (moyen)" << 5;
+    QTest::newRow("N10sec1") << "N10sec1" << "10 sec (pas mal)" << 10;
+    QTest::newRow("N20sec1") << "N20sec1" << "20 sec (serieux)" << 20;
+    QTest::newRow("N30sec1") << "N30sec1" << "30 sec (bon)" << 30;
+    QTest::newRow("N1min1") << "N1min1" << "1 min (fou)" << 60;
+}
+
+void FmMainTest::levels() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, seconds);
+    auto *item = w->findChild<QAction *>(name);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->data().toInt(), seconds);
+    QVERIFY(w->Niveau1->actions().contains(item));
+
+    for (int times = 0; times < 2; ++times) {  // choosing the checked item again keeps it checked
+        item->trigger();
+        QCOMPARE(w->engine.timeLimit, seconds);
+        QCOMPARE(w->checkedLevelItem, item);
+        for (QAction *other : w->Niveau1->actions()) {
+            QCOMPARE(other->isChecked(), other == item);
+        }
+    }
+    // A level starts no game.
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::commandsDisabledDuringRealThink() {
+    w->engine.depthCap = 0;
+    w->N1sec1->trigger();
+    struct Sample {
+        bool noirs, blancs, button, level, waitCursor;
+    };
+    QList<Sample> samples;
+    QTimer sampler;
+    sampler.setInterval(0);
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        if (w->Thinking()) {
+            samples.append({w->aveclesNoirs1->isEnabled(), w->aveclesBlancs1->isEnabled(), w->SpeedButton1->isEnabled(),
+                            w->N5sec1->isEnabled(),
+                            QApplication::overrideCursor() != nullptr &&
+                                QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+            // Neither a side choice nor the button starts a game under the search.
+            w->aveclesNoirs1->trigger();
+            w->aveclesBlancs1->trigger();
+            QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+        }
+    });
+    sampler.start();
+
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY_WITH_TIMEOUT(Stones(w->engine, YELLOW) == 1, 20000);
+    sampler.stop();
+
+    QVERIFY(!samples.isEmpty());
+    for (const Sample &s : samples) {
+        QVERIFY(!s.noirs && !s.blancs && !s.button);
+        QVERIFY(s.level);
+        QVERIFY(s.waitCursor);
+    }
+    QCOMPARE(w->engine.cells[4], RED);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(w->personPlaysRed, 1);
+    QVERIFY(w->aveclesNoirs1->isEnabled() && w->aveclesBlancs1->isEnabled() && w->SpeedButton1->isEnabled());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(w->Label5->text().startsWith(QStringLiteral("Vitesse: ")));
+    qInfo("a 1-second think: %s, %s", qPrintable(w->LblVariante->text().section(' ', 0, 1)),
+          qPrintable(w->Label1->text()));
+}
+
+void FmMainTest::levelChosenDuringThinkEndsIt() {
+    w->engine.depthCap = 0;
+    w->N1min1->trigger();
+    // At the think's first pause, the person chooses the shortest level.
+    AtFirstPause([this] { w->N1sec1->trigger(); });
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    // Well before the minute is up.
+    QTRY_VERIFY_WITH_TIMEOUT(Stones(w->engine, YELLOW) == 1, 20000);
+    QCOMPARE(w->engine.timeLimit, 1);
+    QCOMPARE(w->checkedLevelItem, w->N1sec1);
+}
+
+void FmMainTest::doubleClickDropsOneStone() {
+    const QPoint at = w->client->mapTo(w, ColumnCentre(2));
+    // Offscreen, the double click arrives before the machine's turn is taken from the queue.
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::staleMachineTurnDropped() {
+    // A machine's turn that nothing asked for, or left over from the last game, never plays.
+    QCoreApplication::postEvent(w, new QEvent(QEvent::Type(UM_MACHINE_TURN)));
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+    QCOMPARE(w->engine.humanToMove, 1);
+
+    Press(ColumnCentre(0).x(), ColumnCentre(0).y());
+    QVERIFY(w->MachineTurnPending());
+    w->aveclesNoirs1->trigger();  // before the posted turn is taken
+    QVERIFY(!w->MachineTurnPending());
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::notificationConsumedWhateverTarget_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("3025 to a plain object") << "object" << UM_RED_WINS << "Rouge gagne";
+    QTest::newRow("3026 to a plain object") << "object" << UM_YELLOW_WINS << "Jaune gagne";
+    QTest::newRow("3025 to the application") << "application" << UM_RED_WINS << "Rouge gagne";
+    QTest::newRow("3026 to a label") << "label" << UM_YELLOW_WINS << "Jaune gagne";
+    QTest::newRow("3024 to a plain object") << "object" << UM_MACHINE_TURN << "";
+}
+
+void FmMainTest::notificationConsumedWhateverTarget() {
+    QFETCH(QString, target);
+    QFETCH(int, code);
+    QFETCH(QString, box);
+    Receiver receiver;
+    QObject *to = target == "object" ? static_cast<QObject *>(&receiver)
+                  : target == "label" ? static_cast<QObject *>(w->LblCoup)
+                                      : static_cast<QObject *>(qApp);
+    BoxCloser boxes;
+    QCoreApplication::postEvent(to, new QEvent(QEvent::Type(code)));
+    QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList{} : QStringList{box});
+    QCoreApplication::processEvents();
+    QVERIFY(!receiver.seen.contains(code));
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+}
+
+void FmMainTest::closeDuringThink_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<int>("press");
+    QTest::newRow("close box") << false << "" << 3;
+    QTest::newRow("Quitter") << true << "" << 3;
+    // The stone played when the think ends wins: its box must not appear.
+    QTest::newRow("close box, the machine's stone wins") << false << "121232" << 5;
+}
+
+void FmMainTest::closeDuringThink() {
+    QFETCH(bool, byMenu);
+    QFETCH(QString, moves);
+    QFETCH(int, press);
+    w->engine.depthCap = 0;
+    w->N1min1->trigger();
+    if (!moves.isEmpty()) {
+        SetBoard(w->engine, qPrintable(moves));
+    }
+    BoxCloser boxes;
+    QString variationAtClose;
+    AtFirstPause([&] {
+        variationAtClose = w->LblVariante->text();
+        if (byMenu) {
+            w->Quitter1->trigger();
+        } else {
+            w->close();
+        }
+    });
+    const int yellow = Stones(w->engine, YELLOW);
+    QElapsedTimer clock;
+    clock.start();
+    Press(ColumnCentre(press).x(), ColumnCentre(press).y());
+    // The think stops at its next time test, with the machine's stone, instead of running for the minute.
+    QTRY_COMPARE_WITH_TIMEOUT(Stones(w->engine, YELLOW), yellow + 1, 20000);
+    QVERIFY(!w->Thinking());
+    qInfo("think ended %lld ms after the press", clock.elapsed());
+    QVERIFY(!w->isVisible());
+    QVERIFY(!variationAtClose.isEmpty());
+    QCOMPARE(w->LblVariante->text(), variationAtClose);  // no further iteration
+    QCOMPARE(w->engine.timeLimit, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList{});
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(FmMainTest)
+#include "fmmain_test.moc"

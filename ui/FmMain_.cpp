@@ -1,0 +1,469 @@
+#include "FmMain_.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+// Board geometry, in client pixels.
+constexpr int BOARD_LEFT = 20;
+constexpr int BOARD_TOP = 40;
+constexpr int BOARD_RIGHT = 370;   // excluded
+constexpr int BOARD_BOTTOM = 340;  // the click area includes it
+constexpr int CELL = 50;
+constexpr int DIGITS_TOP = 345;
+// What RepaintBoard redraws: the board with its 2-pixel grid and the column numbers below it.
+const QRect BOARD_AREA(QPoint(BOARD_LEFT - 2, BOARD_TOP - 2), QPoint(BOARD_RIGHT + 2, DIGITS_TOP + 16));
+
+const QColor BOARD_COLOUR(132, 116, 243);
+const QColor SILVER(192, 192, 192);
+const QColor RED_STONE(255, 0, 0);
+const QColor YELLOW_STONE(255, 255, 0);
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void SetTextColour(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A caption of an auto-sized label: the label takes the size of its text.
+void SetAutoSizeCaption(QLabel *label, const char *text) {
+    label->setText(QString::fromLatin1(text));
+    label->adjustSize();
+}
+
+}  // namespace
+
+// The resources live in a static library; outside any namespace, as Q_INIT_RESOURCE requires.
+static void LoadResources() {
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(tavello);
+        return true;
+    }();
+    (void)loaded;
+}
+
+void InitApplication() {
+    LoadResources();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
+}
+
+TShape::TShape(QWidget *parent, const QColor &brush) : QWidget(parent), brush(brush) {}
+
+void TShape::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const int diameter = qMin(width(), height());
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(brush);
+    // A 1-pixel outline covers one pixel more than the rectangle in each direction.
+    painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
+}
+
+TClientArea::TClientArea(TFmMain *form) : QWidget(form), form(form) {}
+
+void TClientArea::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    form->FormPaint(painter);
+}
+
+void TClientArea::mousePressEvent(QMouseEvent *event) {
+    const QPoint at = event->position().toPoint();
+    form->FormMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
+    LoadResources();
+    // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    BuildLayout();
+
+    engine.view = this;
+    engine.InitLineTables();
+    if (!engine.CreateTable()) {
+        return;
+    }
+    tableCreated = true;
+    engine.timeLimit = 2;  // the level checked at start, "2 sec (facile)"
+    engine.NewGame(RED);
+    FormCreate();
+}
+
+TFmMain::~TFmMain() {
+    qApp->removeEventFilter(this);
+}
+
+QLabel *TFmMain::AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                          const QString &caption) {
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QToolButton *TFmMain::AddSpeedButton(const char *name, int left, int top, int width, int height,
+                                     const char *glyph, const QString &hint) {
+    auto *button = new QToolButton(Panel1);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, width, height);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(QLatin1String(glyph)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(hint);
+    return button;
+}
+
+QAction *TFmMain::AddLevel(const char *name, int seconds, const QString &caption) {
+    QAction *item = Niveau1->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setCheckable(true);
+    item->setData(seconds);  // the thinking time, in seconds
+    connect(item, &QAction::triggered, this, [this, item] { choix_niveau(item); });
+    return item;
+}
+
+void TFmMain::BuildLayout() {
+    setWindowTitle(QStringLiteral("New Tavello / Jeu de Tavello"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
+    setFont(WindowFont());
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Nouvellepartie1 = Fichier1->addMenu(QStringLiteral("Nouvelle partie"));
+    Nouvellepartie1->setObjectName(QStringLiteral("Nouvellepartie1"));
+    aveclesNoirs1 = Nouvellepartie1->addAction(QStringLiteral("Joueur / Machine"));
+    aveclesNoirs1->setObjectName(QStringLiteral("aveclesNoirs1"));
+    connect(aveclesNoirs1, &QAction::triggered, this, &TFmMain::aveclesNoirs1Click);
+    aveclesBlancs1 = Nouvellepartie1->addAction(QStringLiteral("Machine / Joueur"));
+    aveclesBlancs1->setObjectName(QStringLiteral("aveclesBlancs1"));
+    connect(aveclesBlancs1, &QAction::triggered, this, &TFmMain::aveclesBlancs1Click);
+    Quitter1 = Fichier1->addAction(QStringLiteral("&Quitter"));
+    Quitter1->setObjectName(QStringLiteral("Quitter1"));
+    connect(Quitter1, &QAction::triggered, this, &TFmMain::Quitter1Click);
+
+    Niveau1 = MainMenu1->addMenu(QStringLiteral("Niveau"));
+    Niveau1->setObjectName(QStringLiteral("Niveau1"));
+    N1sec1 = AddLevel("N1sec1", 1, QStringLiteral("1 sec (trop facile)"));
+    N2sec1 = AddLevel("N2sec1", 2, QStringLiteral("2 sec (facile)"));
+    N5sec1 = AddLevel("N5sec1", 5, QStringLiteral("5 sec (moyen)"));
+    N10sec1 = AddLevel("N10sec1", 10, QStringLiteral("10 sec (pas mal)"));
+    N20sec1 = AddLevel("N20sec1", 20, QStringLiteral("20 sec (serieux)"));
+    N30sec1 = AddLevel("N30sec1", 30, QStringLiteral("30 sec (bon)"));
+    N1min1 = AddLevel("N1min1", 60, QStringLiteral("1 min (fou)"));
+    N2sec1->setChecked(true);
+
+    client = new TClientArea(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(489, 403);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The toolbar: a raised outer and a lowered inner bevel.
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 489, 32);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setMidLineWidth(0);
+    // Its children without a tooltip of their own show this one.
+    Panel1->setToolTip(QStringLiteral("Passer son tour"));
+
+    SpeedButton1 = AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm",
+                                  QStringLiteral("Nouvelle partie"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFmMain::SpeedButton1Click);
+
+    LabelRelief1 = new TLabelRelief(Panel1);
+    LabelRelief1->setObjectName(QStringLiteral("LabelRelief1"));
+    LabelRelief1->setGeometry(39, 4, 132, 22);
+    LabelRelief1->set_texte(QStringLiteral("Tavello"));
+    TFonte title;
+    title.font = QFont(QStringLiteral("Arial"));
+    title.font.setPixelSize(21);
+    title.font.setBold(true);
+    title.font.setItalic(true);
+    title.color = SILVER;
+    LabelRelief1->set_fonte(title);
+    LabelRelief1->set_rlcolor_haut(QColor(255, 255, 255));
+    LabelRelief1->set_rlcolor_bas(QColor(128, 128, 128));
+    LabelRelief1->set_enfonce(relief);
+
+    // Buttons of a game replay that the program does not offer: built with their glyphs and
+    // tooltips, hidden, connected to nothing.
+    SpeedButton9 = AddSpeedButton("SpeedButton9", 86, 3, 22, 26, ":/icons/debut_partie.xpm",
+                                  QStringLiteral("Début de partie"));
+    SpeedButton3 = AddSpeedButton("SpeedButton3", 109, 3, 22, 26, ":/icons/reculer.xpm", QStringLiteral("Reculer"));
+    SpeedButton4 = AddSpeedButton("SpeedButton4", 132, 3, 22, 26, ":/icons/avancer.xpm", QStringLiteral("Avancer"));
+    SpeedButton10 = AddSpeedButton("SpeedButton10", 154, 3, 22, 26, ":/icons/fin_partie.xpm",
+                                   QStringLiteral("Fin de partie"));
+    for (QToolButton *hidden : {SpeedButton9, SpeedButton3, SpeedButton4, SpeedButton10}) {
+        hidden->setVisible(false);
+    }
+
+    Label3 = AddLabel(Panel1, "Label3", 352, 2, 129, 27,
+                      QStringLiteral("À ma famille, pour les parties du dimanche soir."));
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->setWordWrap(true);
+    Label3->setEnabled(false);
+
+    // The status panel: the version notice after one leading space, black although disabled.
+    Panel2 = AddLabel(client, "Panel2", 0, 385, 489, 18,
+                      QStringLiteral(" Tavello version %1 - l'équipe Tavello, 2026").arg(QStringLiteral(TAVELLO_VERSION)));
+    Panel2->setFrameStyle(QFrame::Box | QFrame::Raised);
+    Panel2->setLineWidth(1);
+    Panel2->setMidLineWidth(0);
+    Panel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    {
+        QPalette palette = Panel2->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+        Panel2->setPalette(palette);
+    }
+    Panel2->setEnabled(false);
+    Label6 = AddLabel(Panel2, "Label6", 218, 2, 266, 13);
+    Label6->setWordWrap(true);
+    Label6->setEnabled(false);
+
+    LblCoup = AddLabel(client, "LblCoup", 441, 144, 5, 13);
+    {
+        QFont bold = WindowFont();
+        bold.setBold(true);
+        LblCoup->setFont(bold);
+    }
+    SetTextColour(LblCoup, QColor(0, 0, 255));
+
+    Label2 = AddLabel(client, "Label2", 8, 368, 89, 13, QStringLiteral("Meilleure variante :"));
+    Label2->adjustSize();
+    LblVariante = AddLabel(client, "LblVariante", 104, 368, 424, 13);
+    SetTextColour(LblVariante, QColor(0, 0, 255));
+
+    Lbl_hash = AddLabel(client, "Lbl_hash", 376, 40, 3, 13);
+    Label1 = AddLabel(client, "Label1", 376, 56, 3, 13);
+    Label4 = AddLabel(client, "Label4", 376, 72, 3, 13);
+    Label5 = AddLabel(client, "Label5", 376, 88, 3, 13);
+
+    // The legend: who has red, who has yellow.
+    Shape1 = new TShape(client, RED_STONE);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(388, 306, 17, 17);
+    Shape2 = new TShape(client, QColor(255, 255, 128));
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(384, 325, 25, 17);
+    LblRouge = AddLabel(client, "LblRouge", 411, 309, 60, 13, QStringLiteral("Joueur"));
+    SetTextColour(LblRouge, Qt::black);
+    LblJaune = AddLabel(client, "LblJaune", 411, 327, 60, 13, QStringLiteral("Machine"));
+    SetTextColour(LblJaune, Qt::black);
+
+    adjustSize();
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void TFmMain::FormCreate() {
+    qApp->installEventFilter(this);
+    checkedLevelItem = N2sec1;
+}
+
+void TFmMain::Quitter1Click() { close(); }
+
+void TFmMain::FormPaint(QPainter &painter) {
+    painter.fillRect(QRect(QPoint(BOARD_LEFT, BOARD_TOP), QPoint(BOARD_RIGHT - 1, BOARD_BOTTOM - 1)), BOARD_COLOUR);
+
+    painter.setPen(QPen(Qt::black, 2));
+    for (int i = 0; i <= COLUMNS; ++i) {
+        painter.drawLine(BOARD_LEFT + CELL * i, BOARD_TOP, BOARD_LEFT + CELL * i, BOARD_BOTTOM);
+    }
+    for (int i = 0; i <= ROWS; ++i) {
+        painter.drawLine(BOARD_LEFT, BOARD_TOP + CELL * i, BOARD_RIGHT, BOARD_TOP + CELL * i);
+    }
+
+    // Each column number stands in a silver box as large as its text.
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(SILVER);
+    const int ascent = QFontMetrics(font(), painter.device()).ascent();
+    for (int i = 0; i < COLUMNS; ++i) {
+        painter.drawText(QPoint(45 + CELL * i, DIGITS_TOP + ascent), QString(QChar('1' + i)));
+    }
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    painter.setPen(QPen(Qt::black, 1));
+    for (int n = 1; n <= CELLS; ++n) {
+        if (engine.cells[n] == EMPTY) {
+            continue;
+        }
+        painter.setBrush(engine.cells[n] == RED ? RED_STONE : YELLOW_STONE);
+        const int column = (n - 1) % COLUMNS;
+        const int screenRow = ROWS - 1 - (n - 1) / COLUMNS;
+        // The box from (23, 43) to (67, 87) of a cell: with its outline the circle is 44 pixels across.
+        painter.drawEllipse(QRect(23 + CELL * column, 43 + CELL * screenRow, 43, 43));
+    }
+}
+
+void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    // Until the machine has answered the person's stone, further presses (a double click's second
+    // one too) are ignored, even when they reach the window before the posted machine's turn.
+    if (engine.humanToMove == 0 || machineTurnPending) {
+        return;
+    }
+    if (X < BOARD_LEFT || X >= BOARD_RIGHT || Y < BOARD_TOP || Y > BOARD_BOTTOM) {
+        return;
+    }
+    if (engine.PlayHumanMove((X - BOARD_LEFT) / CELL) != 0) {
+        ShowMessage(QStringLiteral("Coup impossible"));
+    }
+}
+
+void TFmMain::aveclesNoirs1Click() {
+    if (thinking) {
+        return;
+    }
+    LblJaune->setText(QStringLiteral("Machine"));
+    LblRouge->setText(QStringLiteral("Joueur"));
+    personPlaysRed = 1;
+    machineTurnPending = false;  // a turn left over from the last game never plays in this one
+    engine.NewGame(RED);
+    RepaintBoard();
+}
+
+void TFmMain::aveclesBlancs1Click() {
+    if (thinking) {
+        return;
+    }
+    LblRouge->setText(QStringLiteral("Machine"));
+    LblJaune->setText(QStringLiteral("Joueur"));
+    personPlaysRed = 0;
+    machineTurnPending = false;
+    // The machine has red: NewGame plays its first stone before it returns, without the busy cursor.
+    RunThink([this] { engine.NewGame(YELLOW); });
+    RepaintBoard();
+}
+
+void TFmMain::SpeedButton1Click() {
+    if (personPlaysRed != 0) {
+        aveclesBlancs1Click();
+    } else {
+        aveclesNoirs1Click();
+    }
+}
+
+void TFmMain::choix_niveau(QAction *sender) {
+    if (checkedLevelItem != nullptr) {
+        checkedLevelItem->setChecked(false);
+    }
+    // Also when `sender` was the checked item: Qt has just unchecked it.
+    sender->setChecked(true);
+    checkedLevelItem = sender;
+    // A think in progress compares against the new limit from its next time test.
+    engine.timeLimit = sender->data().toInt();
+}
+
+void TFmMain::RepaintBoard() { client->repaint(BOARD_AREA); }
+
+void TFmMain::PostNotification(int code) {
+    if (closing) {
+        return;
+    }
+    if (code == UM_MACHINE_TURN) {
+        machineTurnPending = true;
+    }
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(code)));
+}
+
+void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
+
+void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void TFmMain::SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
+                                 const char *speedText) {
+    SetAutoSizeCaption(Lbl_hash, hashText);
+    SetAutoSizeCaption(Label1, nodesText);
+    SetAutoSizeCaption(Label4, hitsText);
+    SetAutoSizeCaption(Label5, speedText);
+}
+
+bool TFmMain::HandleAppMessage(QEvent *message) {
+    switch (int(message->type())) {
+    case UM_MACHINE_TURN:
+        // A think never starts inside another (the hook is re-entered during a think), nor from a
+        // turn left over from an earlier game, nor once the window is closing.
+        if (machineTurnPending && !thinking && !closing) {
+            machineTurnPending = false;
+            MachineTurn();
+        }
+        return true;
+    case UM_RED_WINS:
+        if (!closing) {
+            ShowMessage(QStringLiteral("Rouge gagne"));
+        }
+        return true;
+    case UM_YELLOW_WINS:
+        if (!closing) {
+            ShowMessage(QStringLiteral("Jaune gagne"));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFmMain::eventFilter(QObject *watched, QEvent *event) {
+    return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
+}
+
+void TFmMain::closeEvent(QCloseEvent *event) {
+    closing = true;
+    if (thinking) {
+        // The close is seen at a pause between two iterations: the think ends at its next time
+        // test, and the program as soon as it returns.
+        engine.timeLimit = 0;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TFmMain::ShowMessage(const QString &text) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TFmMain::MachineTurn() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RunThink([this] { engine.ThinkAndPlay(engine.machineColor); });
+    QApplication::restoreOverrideCursor();
+}
+
+template <class Think> void TFmMain::RunThink(Think think) {
+    thinking = true;
+    UpdateCommands();
+    think();
+    thinking = false;
+    UpdateCommands();
+}
+
+void TFmMain::UpdateCommands() {
+    // A new game must not reset the board under the search.
+    const bool idle = !thinking;
+    aveclesNoirs1->setEnabled(idle);
+    aveclesBlancs1->setEnabled(idle);
+    SpeedButton1->setEnabled(idle);
+}

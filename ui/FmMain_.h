@@ -1,0 +1,151 @@
+// The main window: menus, toolbar, labels, the painted board and the game against the machine.
+#pragma once
+
+#include <cstdint>
+
+#include <QColor>
+#include <QMainWindow>
+
+#include "Lbrelief.h"
+#include "engine.h"
+#include "view.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QToolButton;
+class TFmMain;
+
+// Names the application "Jeu de Tavello" (the caption of every message box), gives it its icon and
+// maps the window's fonts onto installed ones. Called once, after the QApplication is made.
+void InitApplication();
+
+// A circle filled with one colour and outlined in black, centred in its box.
+class TShape : public QWidget {
+public:
+    TShape(QWidget *parent, const QColor &brush);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor brush;
+};
+
+// The window's client area, below the menu bar: the board is painted on it and its presses are
+// the person's moves.
+class TClientArea : public QWidget {
+public:
+    explicit TClientArea(TFmMain *form);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;  // a double click's second press comes here too
+
+private:
+    TFmMain *form;
+};
+
+class TFmMain : public QMainWindow, public EngineView {
+    Q_OBJECT
+
+public:
+    explicit TFmMain(QWidget *parent = nullptr);
+    ~TFmMain() override;
+
+    // False when the transposition table could not be allocated: the window is not usable and the
+    // program ends with status 1.
+    bool TableCreated() const { return tableCreated; }
+
+    // Components, each with its name as objectName.
+    QMenuBar *MainMenu1;
+    QMenu *Fichier1;
+    QAction *Quitter1;
+    QFrame *Panel1;   // the toolbar
+    QLabel *Panel2;   // the status panel, whose caption is the version notice
+    QLabel *LblCoup;
+    QLabel *Label2;
+    QLabel *LblVariante;
+    QMenu *Nouvellepartie1;
+    QAction *aveclesNoirs1;   // "Joueur / Machine"
+    QAction *aveclesBlancs1;  // "Machine / Joueur"
+    QToolButton *SpeedButton3;  // SpeedButton3, 4, 9 and 10 are kept hidden, with no command
+    QToolButton *SpeedButton4;
+    QToolButton *SpeedButton9;
+    QToolButton *SpeedButton10;
+    QLabel *Label3;
+    QLabel *Lbl_hash;
+    QLabel *Label1;
+    QLabel *Label4;
+    QLabel *Label5;
+    QMenu *Niveau1;
+    QAction *N1sec1;
+    QAction *N2sec1;
+    QAction *N5sec1;
+    QAction *N10sec1;
+    QAction *N20sec1;
+    QAction *N30sec1;
+    QAction *N1min1;
+    TShape *Shape1;
+    TShape *Shape2;
+    QLabel *LblRouge;
+    QLabel *LblJaune;
+    QToolButton *SpeedButton1;  // new game with the sides swapped
+    TLabelRelief *LabelRelief1;
+    QLabel *Label6;
+    TClientArea *client;
+
+    // Handlers.
+    void Quitter1Click();
+    void FormPaint(QPainter &painter);  // the board, from the engine's cells only
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void FormCreate();
+    void aveclesNoirs1Click();
+    void aveclesBlancs1Click();
+    void choix_niveau(QAction *sender);
+    void SpeedButton1Click();
+
+    TEngine engine{};
+
+    // EngineView.
+    void RepaintBoard() override;  // paints before it returns
+    void PostNotification(int code) override;
+    void SetVariationText(const char *text) override;
+    void ProcessPendingEvents() override;
+    void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
+                            const char *speedText) override;
+
+    // The application-wide hook: consumes the three notifications, whatever object they were posted
+    // to, and lets every other event through.
+    bool HandleAppMessage(QEvent *message);
+
+    std::int32_t personPlaysRed = 1;
+    QAction *checkedLevelItem = nullptr;
+
+    bool Thinking() const { return thinking; }
+    bool MachineTurnPending() const { return machineTurnPending; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildLayout();
+    QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                     const QString &caption = QString());
+    QToolButton *AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,
+                                const QString &hint);
+    QAction *AddLevel(const char *name, int seconds, const QString &caption);
+    void ShowMessage(const QString &text);
+    void MachineTurn();
+    template <class Think> void RunThink(Think think);
+    void UpdateCommands();
+
+    bool tableCreated = false;
+    bool thinking = false;
+    bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
+    bool closing = false;             // from the close on, nothing more is announced or started
+};
