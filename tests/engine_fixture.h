@@ -1,0 +1,140 @@
+// Shared helpers of the engine tests: a prepared engine, boards drawn as pictures, and a view
+// that records every call the engine makes to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "position.h"
+
+// Every call of the engine to its window, in order, as readable lines.
+class RecordingView final : public EngineView {
+public:
+    std::vector<std::string> calls;
+    const TEngine *engine = nullptr;      // when set, the move number seen at each best line
+    std::vector<int> moveNumbersSeen;
+
+    void RepaintBoard() override { calls.push_back("RepaintBoard"); }
+    void PostNotification(int code) override { calls.push_back("PostNotification " + std::to_string(code)); }
+    void SetVariationText(const char *text) override
+    {
+        calls.push_back(std::string("SetVariationText ") + text);
+        if (engine)
+            moveNumbersSeen.push_back(engine->moveNumber);
+    }
+    void ProcessPendingEvents() override { calls.push_back("ProcessPendingEvents"); }
+    void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
+                            const char *speedText) override
+    {
+        calls.push_back(std::string("SetStatisticsTexts ") + hashText + " | " + nodesText + " | " + hitsText +
+                        " | " + speedText);
+    }
+
+    // The calls whose line starts with `prefix`.
+    std::vector<std::string> CallsStartingWith(const std::string &prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string &call : calls)
+            if (call.rfind(prefix, 0) == 0)
+                found.push_back(call);
+        return found;
+    }
+};
+
+// How many engines this process has built. The 32-bit keys, and so node counts, are those of the
+// process's first engine only; ctest runs each test in a process of its own.
+inline int &EnginesBuilt()
+{
+    static int built = 0;
+    return built;
+}
+
+// Built as the program builds its engine: line tables, table and keys, 2 seconds, a game with the
+// person red.
+inline std::unique_ptr<TEngine> MakeEngine(EngineView *view)
+{
+    auto engine = std::make_unique<TEngine>();  // value-initialised: every field zero
+    engine->view = view;
+    engine->InitLineTables();
+    EXPECT_TRUE(engine->CreateTable());
+    ++EnginesBuilt();
+    engine->timeLimit = 2;
+    engine->NewGame(RED);
+    return engine;
+}
+
+#define REQUIRE_FIRST_ENGINE_OF_PROCESS()                                                              \
+    do {                                                                                               \
+        if (EnginesBuilt() > 0)                                                                        \
+            GTEST_SKIP() << "needs the process's first engine: run it alone, as ctest does";           \
+    } while (false)
+
+// Writes a board drawn top row first ('.' empty, 'R' red, 'Y' yellow) into the engine: cells,
+// column tops, and a move number that counts the stones. Keys are left alone.
+inline void SetBoard(TEngine &engine, std::initializer_list<const char *> rowsTopFirst)
+{
+    ASSERT_EQ(rowsTopFirst.size(), std::size_t(ROWS));
+    for (int cell = 0; cell <= CELLS; ++cell)
+        engine.cells[cell] = EMPTY;
+    int row = ROWS - 1;
+    for (const char *line : rowsTopFirst) {
+        ASSERT_EQ(std::string(line).size(), std::size_t(COLUMNS)) << line;
+        for (int column = 0; column < COLUMNS; ++column) {
+            const char mark = line[column];
+            ASSERT_TRUE(mark == '.' || mark == 'R' || mark == 'Y') << line;
+            engine.cells[COLUMNS * row + column + 1] = mark == 'R' ? RED : mark == 'Y' ? YELLOW : EMPTY;
+        }
+        --row;
+    }
+    for (int column = 0; column < COLUMNS; ++column) {
+        int top = column + 1;
+        while (top <= CELLS && engine.cells[top] != EMPTY)
+            top += COLUMNS;
+        for (int above = top; above <= CELLS; above += COLUMNS)
+            ASSERT_EQ(engine.cells[above], EMPTY) << "a stone floats above column " << column;
+        engine.colTop[column] = std::int16_t(top);
+    }
+    engine.moveNumber = engine.CountStones();
+}
+
+// Sets up a move string as the bench tool does; fails the test if the string is refused.
+inline void PlayMoves(TEngine &engine, const std::string &moves)
+{
+    const std::string problem = SetUpPosition(engine, moves);
+    ASSERT_EQ(problem, "") << moves;
+}
+
+inline std::vector<int> ListColumns(const TEngine &engine, int row, int count)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < count; ++i)
+        columns.push_back(engine.moves[row][i].column);
+    return columns;
+}
+
+// The line of row `ply` of pv, columns 0..6, up to its end.
+inline std::vector<int> Line(const TEngine &engine, int ply)
+{
+    std::vector<int> line;
+    for (int j = ply; j < MAX_PLY && engine.pv[ply][j].column != -1; ++j)
+        line.push_back(engine.pv[ply][j].column);
+    return line;
+}
+
+// A full board with no four in a row anywhere.
+inline void SetDrawnBoard(TEngine &engine)
+{
+    SetBoard(engine, {
+        "YYRRYYR",
+        "RRYYRRY",
+        "YYRRYYR",
+        "RRYYRRY",
+        "YYRRYYR",
+        "RRYYRRY",
+    });
+}
