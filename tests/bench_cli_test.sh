@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs tavello-bench as a user would: refused arguments, then the printed form of pos and game.
+#   bench_cli_test.sh PATH-TO-TAVELLO-BENCH
+set -uo pipefail
+
+bench=${1:?usage: bench_cli_test.sh PATH-TO-TAVELLO-BENCH}
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A full board reached without four in a row, and the same less its last two stones (both in
+# column 1, so the two plies left are forced).
+full_board=111122222253333334444445555566666777777611
+two_left=${full_board%11}
+
+# Each of these is refused with status 2, one line on standard error and nothing on standard output.
+refused=(
+    "frob"
+    "pos"
+    "pos - --depth 3 --frob 1"
+    "pos - --depth"
+    "pos - --depth x3"
+    "pos - --depth 3.5"
+    "pos - --depth -1"
+    "pos - --depth 0"
+    "pos - --depth 30"
+    "pos - --time 0"
+    "pos - --time 3601"
+    "pos - --time"
+    "pos - --depth 3 --time 2"
+    "pos - --depth 3 --depth 4"
+    "pos -"
+    "pos - --plies 3 --depth 3"
+    "pos 8 --depth 3"
+    "pos 0 --depth 3"
+    "pos 44a --depth 3"
+    "pos 4444444 --depth 3"
+    "pos 1213141 --depth 3"
+    "pos $full_board --depth 3"
+    "game - --depth 3"
+    "game - --depth 3 --plies 0"
+    "game - --depth 3 --plies 43"
+    "game - --plies 5"
+    "bench now"
+)
+for args in "${refused[@]}"; do
+    # shellcheck disable=SC2086  # the words of a case are its arguments
+    "$bench" $args >"$work/out" 2>"$work/err"
+    status=$?
+    [[ $status -eq 2 ]] || fail "'$args': exit status $status, expected 2"
+    [[ ! -s $work/out ]] || fail "'$args': printed on standard output: $(head -c 200 "$work/out")"
+    lines=$(wc -l <"$work/err")
+    [[ $lines -eq 1 && -n $(head -c 1 "$work/err") ]] || fail "'$args': $lines lines on standard error"
+done
+"$bench" pos "" --depth 3 >"$work/out" 2>"$work/err"
+[[ $? -eq 2 && ! -s $work/out && $(wc -l <"$work/err") -eq 1 ]] || fail "empty MOVES is not refused properly"
+
+# pos - --depth 3: three best lines, the statistics, the move and the counters, in this form.
+if ! "$bench" pos - --depth 3 >"$work/out" 2>"$work/err"; then
+    fail "pos - --depth 3 failed: $(cat "$work/err")"
+fi
+[[ ! -s $work/err ]] || fail "pos - --depth 3 wrote to standard error"
+mapfile -t out <"$work/out"
+[[ ${#out[@]} -eq 7 ]] || fail "pos - --depth 3 printed ${#out[@]} lines, expected 7"
+while ((${#out[@]} < 7)); do out+=(""); done
+[[ ${out[0]} == "variation: Niveau 1 / (+35) 4" ]] || fail "first line: '${out[0]}'"
+for i in 1 2; do
+    [[ ${out[i]} =~ ^variation:\ Niveau\ $((i + 1))\ /\ \([+-][0-9]+\)(\ [1-7])+$ ]] || fail "line $((i + 1)): '${out[i]}'"
+done
+stats_form='^stats: ([0-9]+) / ([0-9]+) / ([0-9]+) \| noeuds: ([0-9]+) \| Hits: ([ 0-9]{3}\.[0-9]{2})% \| Vitesse: ([0-9]+) n/s$'
+if [[ ${out[3]} =~ $stats_form ]]; then
+    stored=${BASH_REMATCH[1]} hits=${BASH_REMATCH[2]} failed=${BASH_REMATCH[3]} nodes=${BASH_REMATCH[4]}
+    rate=${BASH_REMATCH[5]} speed=${BASH_REMATCH[6]}
+    [[ $speed == "$nodes" ]] || fail "under --depth the speed is the node count: '${out[3]}'"
+    expected_rate=$(awk -v h="$hits" -v n="$nodes" 'BEGIN { printf "%6.2f", h * 100 / n }')
+    [[ $rate == "$expected_rate" ]] || fail "hit rate '$rate', expected '$expected_rate'"
+    [[ ${out[5]} == "nodes: $nodes" ]] || fail "'${out[5]}' against $nodes nodes in the statistics"
+    [[ ${out[6]} == "ttStored: $stored ttHits: $hits ttFailed: $failed" ]] || fail "'${out[6]}'"
+else
+    fail "statistics line: '${out[3]}'"
+fi
+last_line=${out[2]#*) }
+[[ ${out[4]} == "move: ${last_line%% *}" ]] || fail "'${out[4]}' is not the first move of '${out[2]}'"
+
+# The same think twice gives the same output.
+"$bench" pos - --depth 3 >"$work/again"
+cmp -s "$work/out" "$work/again" || fail "pos - --depth 3 differs from one run to the next"
+
+# A hit rate below ten is written in six places: 2 hits in 8 nodes.
+"$bench" game "$two_left" --depth 3 --plies 5 >"$work/out" 2>"$work/err" || fail "game $two_left failed"
+grep -q '^stats: 1 / 2 / 0 | noeuds: 8 | Hits:  25.00% | Vitesse: 8 n/s$' "$work/out" ||
+    fail "no 'Hits:  25.00%' line in: $(grep '^stats' "$work/out")"
+# Two forced plies fill the board: a draw, and no third think.
+[[ $(grep -c '^move: ' "$work/out") -eq 2 ]] || fail "game $two_left: $(grep -c '^move: ' "$work/out") plies, expected 2"
+[[ $(tail -n 1 "$work/out") == "draw" ]] || fail "game $two_left does not end with draw"
+
+# Red to move with three in a row: the first stone wins, and the game stops there.
+"$bench" game 112233 --depth 5 --plies 5 >"$work/out" 2>"$work/err" || fail "game 112233 failed"
+expected=$'variation: Niveau 1 / (+9999) 4\nstats: 0 / 0 / 0 | noeuds: 1 | Hits:   0.00% | Vitesse: 1 n/s\nmove: 4\nnodes: 1\nttStored: 0 ttHits: 0 ttFailed: 0\nwinner: red'
+[[ $(cat "$work/out") == "$expected" ]] || fail "game 112233: $(cat "$work/out")"
+
+# A whole game from the empty board: plies alternate from red, and the winner, if any, is the
+# side that played the last stone.
+"$bench" game - --depth 4 --plies 42 >"$work/out" 2>"$work/err" || fail "game - failed"
+plies=$(grep -c '^move: ' "$work/out")
+last=$(tail -n 1 "$work/out")
+case $last in
+    "winner: red") ((plies % 2 == 1)) || fail "red won on ply $plies" ;;
+    "winner: yellow") ((plies % 2 == 0)) || fail "yellow won on ply $plies" ;;
+    draw) ((plies == 42)) || fail "draw after $plies plies" ;;
+    *) fail "game - ends with '$last'" ;;
+esac
+[[ $(grep -c '^winner: \|^draw$' "$work/out") -eq 1 ]] || fail "more than one ending in game -"
+[[ $(grep -c '^stats: ' "$work/out") -eq $plies ]] || fail "a ply without its statistics"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
