@@ -39,6 +39,18 @@ QFont WindowFont() {
     return font;
 }
 
+// One stone, drawn once: copying it is many times faster than drawing 42 ellipses at each repaint.
+QImage StoneImage(const QColor &fill) {
+    QImage stone(44, 44, QImage::Format_ARGB32_Premultiplied);
+    stone.fill(Qt::transparent);
+    QPainter painter(&stone);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(fill);
+    // With its 1-pixel outline the circle is 44 pixels across.
+    painter.drawEllipse(QRect(0, 0, 43, 43));
+    return stone;
+}
+
 void SetTextColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -307,16 +319,16 @@ void TFmMain::FormPaint(QPainter &painter) {
     }
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    painter.setPen(QPen(Qt::black, 1));
+    static const QImage redStone = StoneImage(RED_STONE);
+    static const QImage yellowStone = StoneImage(YELLOW_STONE);
     for (int n = 1; n <= CELLS; ++n) {
         if (engine.cells[n] == EMPTY) {
             continue;
         }
-        painter.setBrush(engine.cells[n] == RED ? RED_STONE : YELLOW_STONE);
         const int column = (n - 1) % COLUMNS;
         const int screenRow = ROWS - 1 - (n - 1) / COLUMNS;
-        // The box from (23, 43) to (67, 87) of a cell: with its outline the circle is 44 pixels across.
-        painter.drawEllipse(QRect(23 + CELL * column, 43 + CELL * screenRow, 43, 43));
+        // The stone's box goes from (23, 43) to (67, 87) of its cell.
+        painter.drawImage(23 + CELL * column, 43 + CELL * screenRow, engine.cells[n] == RED ? redStone : yellowStone);
     }
 }
 

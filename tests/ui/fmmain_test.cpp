@@ -363,7 +363,8 @@ void FmMainTest::repaintBoardPaintsAtOnce() {
     for (int i = 0; i < repeats; ++i) {
         w->RepaintBoard();
     }
-    qInfo("RepaintBoard, full board, offscreen: %.1f microseconds", double(clock.nsecsElapsed()) / repeats / 1000);
+    qInfo("RepaintBoard, full board, platform %s: %.1f microseconds", qPrintable(QGuiApplication::platformName()),
+          double(clock.nsecsElapsed()) / repeats / 1000);
 }
 
 void FmMainTest::pressDropsStoneAndMachineAnswers() {

@@ -1,0 +1,340 @@
+// End to end: the real program in a real X server (Xvfb on a free display), driven by xdotool,
+// seen through screenshots of the X screen, closed as a window manager's close box does.
+//
+//   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY
+//
+// Prints the measured figures: time to the window on screen, resident memory at rest, time from
+// the close to the end of the program.
+#include <cstdio>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+// After Qt: Xlib's macros (Bool, Status...) would break Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const char *const TITLE = "New Tavello / Jeu de Tavello";
+const QRgb RED_STONE = qRgb(255, 0, 0);
+const QRgb YELLOW_STONE = qRgb(255, 255, 0);
+const QRgb BOARD = qRgb(132, 116, 243);
+constexpr int CLIENT_HEIGHT = 403;
+constexpr int STONE_PIXELS = 1000;  // a stone shows about 1400 pixels of its colour
+
+// Thrown on a failure, so that the processes of the test are ended by their QProcess on the way out.
+struct Failure {
+    QString why;
+};
+
+[[noreturn]] void Fail(const QString &why) { throw Failure{why}; }
+
+// Waits until `done` holds, trying again every few milliseconds.
+bool WaitFor(int timeoutMs, const std::function<bool()> &done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+struct XServer {
+    ~XServer() {
+        if (x != nullptr) {
+            XCloseDisplay(x);
+        }
+    }
+    QString display;
+    Display *x = nullptr;
+    QString runtimeDir;  // what a desktop session gives the program; Qt asks for one
+};
+
+QProcessEnvironment Environment(const XServer &screen) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), screen.display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), screen.runtimeDir);
+    return env;
+}
+
+void Run(const XServer &screen, const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.setProcessEnvironment(Environment(screen));
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        Fail(QStringLiteral("%1 %2 failed: %3").arg(program, arguments.join(' '),
+                                                      QString::fromLocal8Bit(process.readAllStandardError())));
+    }
+}
+
+// The whole X screen, as the X server has it.
+QImage Screenshot(const XServer &screen) {
+    QProcess import;
+    import.setProcessEnvironment(Environment(screen));
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0) {
+        Fail(QStringLiteral("import failed: ") + QString::fromLocal8Bit(import.readAllStandardError()));
+    }
+    QImage image = QImage::fromData(import.readAllStandardOutput(), "PNG");
+    if (image.isNull()) {
+        Fail(QStringLiteral("import wrote no image"));
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+Window FindWindow(Display *x) {
+    Window root = DefaultRootWindow(x), parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(x, root, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes;
+        char *name = nullptr;
+        if (XGetWindowAttributes(x, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+            if (QByteArray(name) == TITLE) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+// What a window manager sends when the person clicks the close box.
+void SendDeleteWindow(Display *x, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+}
+
+long ResidentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+// The game's window on the screen: its client area's top-left corner in screen pixels.
+struct Game {
+    QProcess process;
+    Window window = 0;
+    QPoint client;
+    qint64 mappedMs = 0;
+};
+
+void Launch(const XServer &screen, const QString &program, Game &game) {
+    game.process.setProcessEnvironment(Environment(screen));
+    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    game.process.start(program, {});
+    if (!WaitFor(20000, [&] { return (game.window = FindWindow(screen.x)) != 0; })) {
+        Fail(QStringLiteral("the game's window did not appear"));
+    }
+    game.mappedMs = clock.elapsed();
+    XWindowAttributes attributes;
+    XGetWindowAttributes(screen.x, game.window, &attributes);
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(screen.x, game.window, DefaultRootWindow(screen.x), 0, 0, &left, &top, &child);
+    // The menu bar is above the client area; its height is the toolkit's.
+    game.client = QPoint(left, top + attributes.height - CLIENT_HEIGHT);
+    if (attributes.width != 489 || attributes.height <= CLIENT_HEIGHT) {
+        Fail(QStringLiteral("the window is %1 x %2").arg(attributes.width).arg(attributes.height));
+    }
+}
+
+struct Count {
+    int red = 0, yellow = 0, board = 0;
+};
+
+// Colours over the board's columns (x 20 to 369 of the client area), from the top of the window down.
+Count CountBoard(const QImage &shot, const Game &game) {
+    Count count;
+    for (int y = game.client.y() - 30; y < game.client.y() + CLIENT_HEIGHT; ++y) {
+        for (int x = game.client.x() + 20; x < game.client.x() + 370; ++x) {
+            const QRgb pixel = shot.pixel(x, y) | 0xff000000;
+            count.red += pixel == RED_STONE;
+            count.yellow += pixel == YELLOW_STONE;
+            count.board += pixel == BOARD;
+        }
+    }
+    return count;
+}
+
+void Click(const XServer &screen, const Game &game, QPoint at) {
+    const QPoint global = game.client + at;
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                            QString::number(global.x()), QString::number(global.y()),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Chooses a level from the keyboard: the menu "&Fichier", then the menu left of it, "Niveau",
+// whose first item is highlighted; `moves` are the arrow keys from there.
+void ChooseLevel(const XServer &screen, const Game &game, const QStringList &moves) {
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                            QString::number(game.window)});
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
+                     QStringLiteral("Left")};
+    Run(screen, QStringLiteral("xdotool"), keys + moves + QStringList{QStringLiteral("Return")});
+}
+
+// Closes the window during a think of the machine; the program must end with status 0 within 10 s.
+qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before) {
+    const int red = CountBoard(before, game).red;
+    Click(screen, game, QPoint(45, 190));  // column 1
+    // The person's stone is painted before the machine's turn is taken: once it is on the screen,
+    // the think runs.
+    if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
+        Fail(QStringLiteral("the second stone did not appear"));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    SendDeleteWindow(screen.x, game.window);
+    if (!game.process.waitForFinished(10000)) {
+        Fail(QStringLiteral("the program was still running 10 s after the close"));
+    }
+    const qint64 ms = clock.elapsed();
+    if (game.process.exitStatus() != QProcess::NormalExit || game.process.exitCode() != 0) {
+        Fail(QStringLiteral("the program ended with status %1 (%2)")
+                 .arg(game.process.exitCode())
+                 .arg(game.process.exitStatus() == QProcess::NormalExit ? "normal exit" : "crash"));
+    }
+    return ms;
+}
+
+}  // namespace
+
+int Test(const QString &program, const QString &output) {
+
+    // Xvfb picks a free display itself and writes its number.
+    QProcess xvfb;
+    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                       QStringLiteral("tcp")});
+    QByteArray number;
+    if (!WaitFor(20000, [&] {
+            xvfb.waitForReadyRead(5);
+            number += xvfb.readAllStandardOutput();
+            return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
+        }) ||
+        !number.contains('\n')) {
+        Fail(QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xvfb.readAllStandardError()));
+    }
+    XServer screen;
+    QTemporaryDir runtimeDir;
+    if (!runtimeDir.isValid() || !QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner |
+                                                                               QFileDevice::WriteOwner |
+                                                                               QFileDevice::ExeOwner)) {
+        Fail(QStringLiteral("cannot make a runtime directory"));
+    }
+    screen.runtimeDir = runtimeDir.path();
+    screen.display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    screen.x = XOpenDisplay(qPrintable(screen.display));
+    if (screen.x == nullptr) {
+        Fail(QStringLiteral("cannot open display ") + screen.display);
+    }
+    std::printf("e2e: Xvfb on display %s\n", qPrintable(screen.display));
+
+    // A move and the machine's reply, at the level of the start, 2 seconds.
+    {
+        Game game;
+        Launch(screen, program, game);
+        QImage shot;
+        QElapsedTimer painted;
+        painted.start();
+        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
+            Fail(QStringLiteral("the board was not painted"));
+        }
+        std::printf("e2e: window on the screen %lld ms after the start (board seen painted %lld ms later)\n",
+                    game.mappedMs, painted.elapsed());
+        std::printf("e2e: resident memory at rest after the start: %ld KiB\n", ResidentKiB(game.process.processId()));
+
+        Click(screen, game, QPoint(195, 190));  // column 4
+        Count count;
+        if (!WaitFor(30000, [&] {
+                count = CountBoard(shot = Screenshot(screen), game);
+                return count.red >= STONE_PIXELS && count.yellow >= STONE_PIXELS;
+            })) {
+            Fail(QStringLiteral("no red and yellow stone after the machine's reply (red %1, yellow %2 pixels)")
+                     .arg(count.red)
+                     .arg(count.yellow));
+        }
+        shot.save(output + QStringLiteral("/e2e-reply.png"));
+        std::printf("e2e: a red and a yellow stone on the screen (%d and %d pixels), %s\n", count.red, count.yellow,
+                    qPrintable(output + QStringLiteral("/e2e-reply.png")));
+        std::printf("e2e: resident memory at rest after the machine's reply: %ld KiB\n",
+                    ResidentKiB(game.process.processId()));
+
+        // At the 1-second level, a think closed by the close box.
+        ChooseLevel(screen, game, {});
+        const qint64 ms = CloseDuringThink(screen, game, shot);
+        std::printf("e2e: level 1 s: closed during a think, program ended with status 0 after %lld ms\n", ms);
+    }
+
+    // At "1 min (fou)" the think would last a minute: only the close can end it within 10 s.
+    {
+        Game game;
+        Launch(screen, program, game);
+        QImage shot;
+        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
+            Fail(QStringLiteral("the board was not painted"));
+        }
+        ChooseLevel(screen, game, {QStringLiteral("Up")});  // up from the first item is the last one
+        const qint64 ms = CloseDuringThink(screen, game, shot);
+        std::printf("e2e: level 1 min: closed during a think, program ended with status 0 after %lld ms\n", ms);
+    }
+
+    XCloseDisplay(screen.x);
+    screen.x = nullptr;
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    std::printf("e2e: PASS\n");
+    return 0;
+}
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    try {
+        return Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "e2e: FAIL: %s\n", qPrintable(failure.why));
+        return 1;
+    }
+}
