@@ -19,7 +19,7 @@ public:
     const TEngine *engine = nullptr;      // when set, the move number seen at each best line
     std::vector<int> moveNumbersSeen;
 
-    void RepaintBoard() override { calls.push_back("RepaintBoard"); }
+    void RepaintBoard() override { calls.emplace_back("RepaintBoard"); }
     void PostNotification(int code) override { calls.push_back("PostNotification " + std::to_string(code)); }
     void SetVariationText(const char *text) override
     {
@@ -27,7 +27,7 @@ public:
         if (engine)
             moveNumbersSeen.push_back(engine->moveNumber);
     }
-    void ProcessPendingEvents() override { calls.push_back("ProcessPendingEvents"); }
+    void ProcessPendingEvents() override { calls.emplace_back("ProcessPendingEvents"); }
     void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                             const char *speedText) override
     {
@@ -46,12 +46,13 @@ public:
     }
 };
 
-// How many engines this process has built. The 32-bit keys, and so node counts, are those of the
-// process's first engine only; ctest runs each test in a process of its own.
-inline int &EnginesBuilt()
+// Whether this process has drawn from the random sources yet. The 32-bit keys, and so node
+// counts, are those of the process's first engine only; ctest runs each test in a process of
+// its own.
+inline bool &RandomSourcesUsed()
 {
-    static int built = 0;
-    return built;
+    static bool used = false;
+    return used;
 }
 
 // Built as the program builds its engine: line tables, table and keys, 2 seconds, a game with the
@@ -62,16 +63,18 @@ inline std::unique_ptr<TEngine> MakeEngine(EngineView *view)
     engine->view = view;
     engine->InitLineTables();
     EXPECT_TRUE(engine->CreateTable());
-    ++EnginesBuilt();
+    RandomSourcesUsed() = true;
     engine->timeLimit = 2;
     engine->NewGame(RED);
     return engine;
 }
 
-#define REQUIRE_FIRST_ENGINE_OF_PROCESS()                                                              \
+// For a test that reads the generators from their start: it needs a process of its own.
+#define REQUIRE_FRESH_RANDOM_SOURCES()                                                                 \
     do {                                                                                               \
-        if (EnginesBuilt() > 0)                                                                        \
-            GTEST_SKIP() << "needs the process's first engine: run it alone, as ctest does";           \
+        if (RandomSourcesUsed())                                                                       \
+            GTEST_SKIP() << "the random sources were used before: run this test alone, as ctest does"; \
+        RandomSourcesUsed() = true;                                                                    \
     } while (false)
 
 // Writes a board drawn top row first ('.' empty, 'R' red, 'Y' yellow) into the engine: cells,

@@ -28,7 +28,7 @@ TEST(Keys, LinearCongruentialGeneratorKeepsBits32To62)
 
 TEST(Keys, AdditiveGeneratorStartsFromTheSeedWords)
 {
-    REQUIRE_FIRST_ENGINE_OF_PROCESS();
+    REQUIRE_FRESH_RANDOM_SOURCES();
     // Word 54 + word 23, then word 53 + word 22, then word 52 + word 21.
     EXPECT_EQ(LaggedRandom(), 0x039B11BFu);
     EXPECT_EQ(LaggedRandom(), 0x6CDD93A2u);
@@ -39,7 +39,7 @@ TEST(Keys, AdditiveGeneratorStartsFromTheSeedWords)
 // seed words.
 TEST(Keys, FirstEngineDrawsTheFixedKeys)
 {
-    REQUIRE_FIRST_ENGINE_OF_PROCESS();
+    REQUIRE_FRESH_RANDOM_SOURCES();
     RecordingView view;
     auto engine = MakeEngine(&view);
     struct Case {

@@ -207,20 +207,26 @@ TEST_F(SearchTest, TheFullWindowScoresEveryRootMove)
     }
 }
 
+// Between two root searches the rows of pv keep the earlier lines; a child answered from the
+// table must not hand one of them to its parent.
 TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsLine)
 {
     PlayMoves(*engine, "4453");
     Prepare();
     const int moveNumber = engine->moveNumber;
-    // The position after red's 3 (column index), yellow to move there, ply 2.
+    engine->Search(1, 4, -FULL, FULL, RED);
+    ASSERT_GT(Line(*engine, 1).size(), 1u);
+
+    // The position after red's stone in column 3, yellow to move there, at ply 2.
     engine->MakeMove(3, RED);
-    engine->StoreTable(-5000, 4, std::int16_t(moveNumber + 2 + 3), BOUND_EXACT, YELLOW);
+    engine->StoreTable(-5000, 4, std::int16_t(moveNumber + 2 + 10), BOUND_EXACT, YELLOW);
+    engine->nodes = 0;
+    const std::int64_t hits = engine->ttHits;
     EXPECT_EQ(engine->Search(2, 3, -FULL, FULL, YELLOW), -5000);
     EXPECT_EQ(engine->nodes, 1);
-    EXPECT_EQ(engine->ttHits, 1);
+    EXPECT_EQ(engine->ttHits, hits + 1);
     engine->UnmakeMove(3);
 
-    engine->nodes = 0;
     EXPECT_EQ(engine->Search(1, 4, -FULL, FULL, RED), 5000);
     EXPECT_EQ(Line(*engine, 1), std::vector<int>{3});
 }
