@@ -39,6 +39,7 @@ inline constexpr std::int16_t WIN_THRESHOLD = 9901;  // |value| from here on is 
 inline constexpr std::int16_t FOUND_WIN = 9970;      // a think's result above this is a forced win
 inline constexpr std::int16_t INFINITE_VALUE = 30000;
 inline constexpr std::int16_t ASPIRATION = 200;
+inline constexpr int CENTRALITY_WEIGHT = 3;  // a stone's value per window through its cell
 inline constexpr std::uint8_t NO_HASH_MOVE = 255;
 
 inline constexpr std::int16_t cellStep[DIRECTIONS] = {1, 7, 8, 6};  // horizontal, vertical, diagonal, anti-diagonal
@@ -48,6 +49,8 @@ inline constexpr std::int16_t cellStep[DIRECTIONS] = {1, 7, 8, 6};  // horizonta
 inline constexpr std::uint32_t TABLE_SLOTS = (1u << 19) + 8;
 inline constexpr std::uint32_t SLOT_MASK = 0x7FFF7;
 inline constexpr int SLOTS_PER_PROBE = 8;
+
+inline constexpr int LINE_COUNT = 25;  // rows, columns and diagonals with room for a window
 
 enum Bound : std::uint8_t { BOUND_EMPTY = 0, BOUND_EXACT = 1, BOUND_UPPER = 2, BOUND_LOWER = 3 };
 
@@ -111,6 +114,10 @@ struct TEngine {
     // Not in the game's design, kept apart from its fields.
     EngineView *view;       // the one window, for the program's whole life
     std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
+    // The search's own view of the board, line by line (lines.h): rebuilt from `cells` by every
+    // call of Search from outside, kept up to date by its drops and lifts.
+    std::uint16_t lineCode[LINE_COUNT + 1];
+    const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
 
     // Board (board.cpp)
     void MakeMove(int column, std::uint8_t colour);
@@ -125,6 +132,10 @@ struct TEngine {
     void SetWindowScores(std::uint8_t human, std::uint8_t machine);
     std::int16_t EvaluateMove(int column) const;
     std::int16_t LeafScore(std::uint8_t side) const;
+    void PrepareLineCodes();
+    std::int16_t ValueOfDrop(int cell, std::uint8_t colour) const;  // EvaluateMove, from the line codes
+    int DropStone(int column, std::uint8_t colour);  // MakeMove and the line codes; the stone's cell
+    void LiftStone(int column, int cell);
 
     // Game flow (game.cpp)
     void NewGame(std::uint8_t human);
@@ -152,6 +163,8 @@ struct TEngine {
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                         std::uint8_t side);
+    std::int16_t SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+                            std::uint8_t side);
     std::int16_t LeafNode(int ply, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();

@@ -1,5 +1,6 @@
 // Scoring a dropped stone from the four-cell windows through it; the same scan finds four in a row.
 #include "engine.h"
+#include "lines.h"
 
 #include <array>
 #include <cstring>
@@ -8,7 +9,6 @@ namespace {
 
 constexpr int WINDOW_CELLS = 4;
 constexpr int THREAT_PARITY_BONUS = 50;
-constexpr int CENTRALITY_WEIGHT = 3;  // per window through the cell
 
 constexpr std::int16_t PERSON_ONE = 2, PERSON_TWO = 4, PERSON_THREE = 50;
 constexpr std::int16_t MACHINE_ONE = 2, MACHINE_TWO = 5, MACHINE_THREE = 55;
@@ -118,4 +118,100 @@ std::int16_t TEngine::EvaluateMove(int column) const
 std::int16_t TEngine::LeafScore(std::uint8_t side) const
 {
     return side == machineColor ? score : std::int16_t(-score);
+}
+
+// The search evaluates its drops from line codes and a table of drop values made from the current
+// window scores and parities. Games use two sets of them (the person red or yellow); the tables of
+// both stay built, and any other set replaces the one used least recently.
+namespace {
+
+struct DropValueTable {
+    bool built;
+    std::int16_t windowScore[WINDOW_SUMS];
+    std::int16_t parity[COLOUR_CODES];
+    std::int16_t values[lines::DROP_VALUE_ENTRIES];
+};
+constexpr int CACHED_TABLES = 2;
+static_assert(CACHED_TABLES == 2, "one table in use, one other");
+DropValueTable dropValueTables[CACHED_TABLES];
+int leastRecentlyUsed;
+
+constexpr int colourOfDigit[3] = {EMPTY, RED, YELLOW};
+
+// What the windows along one line through `place` are worth to the stone there, in the line whose
+// digits are `code`; the same rules as EvaluateMove, with WIN_VALUE for a four.
+int LineValue(const lines::LineShape &shape, int place, int code, const std::int16_t *windowScore,
+              const std::int16_t *parity)
+{
+    int colours[lines::shapes[0].length];
+    for (int k = 0; k < shape.length; ++k, code /= 3)
+        colours[k] = colourOfDigit[code % 3];
+    const int colour = colours[place];
+    if (colour == EMPTY)
+        return 0;  // never looked up: the new stone is at its place
+    int value = 0;
+    const int firstStart = place >= WINDOW_CELLS - 1 ? place - (WINDOW_CELLS - 1) : 0;
+    const int lastStart = place < shape.length - WINDOW_CELLS ? place : shape.length - WINDOW_CELLS;
+    for (int start = firstStart; start <= lastStart; ++start) {
+        int sum = 0, empty = -1;
+        for (int k = start; k < start + WINDOW_CELLS; ++k) {
+            sum += colours[k];
+            if (colours[k] == EMPTY)
+                empty = k;
+        }
+        if (sum == WINDOW_CELLS * colour)
+            return WIN_VALUE;
+        if (sum == (WINDOW_CELLS - 1) * colour &&
+            (shape.firstRowParity + shape.rowClimb * empty) % 2 == parity[colour])
+            value += THREAT_PARITY_BONUS;
+        value += windowScore[sum];
+    }
+    return value;
+}
+
+void Build(DropValueTable &table, const std::int16_t *windowScore, const std::int16_t *parity)
+{
+    std::memcpy(table.windowScore, windowScore, sizeof table.windowScore);
+    std::memcpy(table.parity, parity, sizeof table.parity);
+    table.values[0] = 0;
+    for (int s = 0; s < lines::SHAPES; ++s) {
+        const lines::LineShape &shape = lines::shapes[s];
+        const int codes = lines::Power3(shape.length);
+        for (int place = 0; place < shape.length; ++place)
+            for (int code = 0; code < codes; ++code)
+                table.values[lines::shapeBase[s] + place * codes + code] =
+                    std::int16_t(LineValue(shape, place, code, windowScore, parity));
+    }
+    table.built = true;
+}
+
+const std::int16_t *DropValuesFor(const std::int16_t *windowScore, const std::int16_t *parity)
+{
+    for (int i = 0; i < CACHED_TABLES; ++i) {
+        DropValueTable &table = dropValueTables[i];
+        if (table.built && std::memcmp(table.windowScore, windowScore, sizeof table.windowScore) == 0 &&
+            std::memcmp(table.parity, parity, sizeof table.parity) == 0) {
+            leastRecentlyUsed = 1 - i;
+            return table.values;
+        }
+    }
+    DropValueTable &table = dropValueTables[leastRecentlyUsed];
+    Build(table, windowScore, parity);
+    leastRecentlyUsed = 1 - leastRecentlyUsed;
+    return table.values;
+}
+
+}  // namespace
+
+void TEngine::PrepareLineCodes()
+{
+    std::memset(lineCode, 0, sizeof lineCode);
+    for (int cell = 1; cell <= CELLS; ++cell) {
+        if (cells[cell] == EMPTY)
+            continue;
+        const int digit = lines::DigitIndex(cells[cell]);
+        for (const lines::LinePlace &place : lines::linePlaces[cell])
+            lineCode[place.line] = std::uint16_t(lineCode[place.line] + place.codeStep[digit]);
+    }
+    dropValues = DropValuesFor(windowScore, parity);
 }

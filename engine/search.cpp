@@ -1,5 +1,6 @@
 // Principal-variation alpha-beta search with a transposition table.
 #include "engine.h"
+#include "lines.h"
 
 #include <cstdlib>
 
@@ -57,8 +58,15 @@ inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
 // (alpha, beta). A win of the side to move at ply p is 10000 - p, a loss -(10000 - p), a node with no
 // move 0, a leaf the running score. Board, keys and score are left as found (a root search leaves
 // score at 0); row `ply` of pv receives the node's line.
-[[gnu::flatten]] std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
+{
+    PrepareLineCodes();
+    return SearchNode(ply, depth, alpha, beta, side);
+}
+
+[[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
+                                                  std::int16_t beta, std::uint8_t side)
 {
     if (depth <= 0 || ply >= MAX_PLY)
         return LeafNode(ply, side);
@@ -123,38 +131,38 @@ inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
     int bestIndex = 0;
     std::uint8_t bound = BOUND_UPPER;
     const std::uint8_t opponent = OtherColour(side);
+    const std::int16_t childPly = std::int16_t(ply + 1);
+    const std::int16_t childDepth = std::int16_t(depth - 1);
     for (int i = 0; i < count; ++i) {
         const int column = moves[ply][i].column;
-        MakeMove(column, side);
-        const std::int16_t moveValue = EvaluateMove(column);
+        // The stone is scored before it is dropped: a four, or a leaf below, never needs the board.
+        const int cell = colTop[column];
+        const std::int16_t moveValue = ValueOfDrop(cell, side);
         if (moveValue == WIN_VALUE) {
-            UnmakeMove(column);
-            score = savedScore;
             UpdatePV(ply, i);
             return std::int16_t(WIN_VALUE - ply);
         }
         score = std::int16_t(side == machineColor ? savedScore + moveValue : savedScore - moveValue);
 
-        const std::int16_t childPly = std::int16_t(ply + 1);
-        const std::int16_t childDepth = std::int16_t(depth - 1);
         std::int16_t v;
         if (childDepth <= 0) {
             // The child is a leaf: its node is counted and scored here, without the call.
             v = Negate(LeafNode(childPly, opponent));
         } else {
+            DropStone(column, side);
             if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY)
                 PrefetchSlots();
             if (i == 0) {
-                v = Negate(Search(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+                v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
-                v = Negate(Search(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
+                v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
                 if (alpha < v && v < beta) {
                     MarkChildLineEmpty(*this, ply);
-                    v = Negate(Search(childPly, childDepth, Negate(beta), Negate(v), opponent));
+                    v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
+            LiftStone(column, cell);
         }
-        UnmakeMove(column);
         score = savedScore;
 
         if (ply == 1)
@@ -162,12 +170,12 @@ inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
         if (v > best) {
             best = v;
             bestIndex = i;
-            UpdatePV(ply, i);
-            MarkChildLineEmpty(*this, ply);
+            UpdatePV(ply, i);  // the child's line is marked empty below, or by the cutoff
         }
         if (v > alpha) {
             if (v >= beta) {
                 bound = BOUND_LOWER;
+                MarkChildLineEmpty(*this, ply);
                 break;
             }
             bound = BOUND_EXACT;

@@ -1,0 +1,125 @@
+// The board's lines seen whole, for the search's evaluation of a drop: every row, column and
+// diagonal long enough for a window, with the content of each line kept as one base-3 number
+// (digit 0 empty, 1 red, 2 yellow; the bottom or left cell is the lowest digit). A precomputed
+// table then gives, for a line's content and the place of the new stone in it, what the stone's
+// windows along that line are worth.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine.h"
+
+namespace lines {
+
+inline constexpr int ROW_LINES = ROWS;
+inline constexpr int COLUMN_LINES = COLUMNS;
+inline constexpr int DIAGONAL_LINES = 6;  // per slope, those with room for a window
+static_assert(LINE_COUNT == ROW_LINES + COLUMN_LINES + 2 * DIAGONAL_LINES);
+inline constexpr int NO_LINE = 0;  // line 0 stays empty and its table entry is 0
+inline constexpr int WINDOW_CELLS = 4;
+
+// Lines that share a length and the row parities of their cells share a table. Rows lie on one
+// row; the cells of columns and diagonals climb one row per step.
+struct LineShape {
+    int length;
+    int firstRowParity;
+    int rowClimb;
+};
+inline constexpr int SHAPES = 6;
+inline constexpr LineShape shapes[SHAPES] = {{7, 0, 0}, {7, 1, 0}, {6, 0, 1}, {5, 0, 1}, {5, 1, 1}, {4, 0, 1}};
+
+constexpr int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
+
+// Offset of each shape's table in the flat table of drop values, whose entry 0 serves NO_LINE.
+inline constexpr auto shapeBase = [] {
+    std::array<int, SHAPES + 1> base{};
+    base[0] = 1;
+    for (int s = 0; s < SHAPES; ++s)
+        base[s + 1] = base[s] + shapes[s].length * Power3(shapes[s].length);
+    return base;
+}();
+inline constexpr int DROP_VALUE_ENTRIES = shapeBase[SHAPES];
+
+// Where a cell sits in its line along one direction, by the digit of the stone put there
+// (0 red, 1 yellow here): what the stone adds to the line's code, and where the values of such a
+// stone are, to be indexed by the line's code without it. NO_LINE adds 0 and finds 0.
+struct LinePlace {
+    std::uint8_t line;
+    std::uint16_t codeStep[2];
+    std::uint32_t valueBase[2];
+};
+inline constexpr int DigitIndex(std::uint8_t colour) { return colour == RED ? 0 : 1; }
+
+inline constexpr auto linePlaces = [] {
+    std::array<std::array<LinePlace, DIRECTIONS>, CELLS + 1> places{};
+    int line = 0;
+    // Walks a line from (row, column) by (rowStep, columnStep) and records its cells.
+    auto addLine = [&](int direction, int row, int column, int rowStep, int columnStep) {
+        int length = 0;
+        for (int r = row, c = column; r >= 0 && r < ROWS && c >= 0 && c < COLUMNS; r += rowStep, c += columnStep)
+            ++length;
+        if (length < WINDOW_CELLS)
+            return;
+        ++line;
+        int shape = 0;
+        while (!(shapes[shape].length == length && shapes[shape].rowClimb == (rowStep != 0) &&
+                 shapes[shape].firstRowParity == row % 2))
+            ++shape;
+        for (int k = 0; k < length; ++k) {
+            const int cell = COLUMNS * (row + k * rowStep) + column + k * columnStep + 1;
+            const int weight = Power3(k);
+            const std::uint32_t valueBase = std::uint32_t(shapeBase[shape] + k * Power3(length));
+            places[cell][direction] = {std::uint8_t(line),
+                                       {std::uint16_t(weight), std::uint16_t(2 * weight)},
+                                       {valueBase + std::uint32_t(weight), valueBase + std::uint32_t(2 * weight)}};
+        }
+    };
+    for (int row = 0; row < ROWS; ++row)
+        addLine(0, row, 0, 0, 1);
+    for (int column = 0; column < COLUMNS; ++column)
+        addLine(1, 0, column, 1, 0);
+    for (int column = 0; column < COLUMNS; ++column)
+        addLine(2, 0, column, 1, 1);
+    for (int row = 1; row < ROWS; ++row)
+        addLine(2, row, 0, 1, 1);
+    for (int column = 0; column < COLUMNS; ++column)
+        addLine(3, 0, column, 1, -1);
+    for (int row = 1; row < ROWS; ++row)
+        addLine(3, row, COLUMNS - 1, 1, -1);
+    return places;
+}();
+
+}  // namespace lines
+
+// What a stone of `colour` dropped into `cell` (free, on top of its column) would be worth, as
+// EvaluateMove gives it once it is there: the sum over its four lines, where a four in a row is
+// worth WIN_VALUE on its own and no other sum reaches it. The board is not touched.
+inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
+{
+    const auto &places = lines::linePlaces[cell];
+    const int digit = lines::DigitIndex(colour);
+    const int value = dropValues[places[0].valueBase[digit] + lineCode[places[0].line]] +
+                      dropValues[places[1].valueBase[digit] + lineCode[places[1].line]] +
+                      dropValues[places[2].valueBase[digit] + lineCode[places[2].line]] +
+                      dropValues[places[3].valueBase[digit] + lineCode[places[3].line]];
+    return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + CENTRALITY_WEIGHT * cellWindows[cell]);
+}
+
+inline int TEngine::DropStone(int column, std::uint8_t colour)
+{
+    const int cell = colTop[column];
+    MakeMove(column, colour);
+    const int digit = lines::DigitIndex(colour);
+    for (const lines::LinePlace &place : lines::linePlaces[cell])
+        lineCode[place.line] = std::uint16_t(lineCode[place.line] + place.codeStep[digit]);
+    return cell;
+}
+
+inline void TEngine::LiftStone(int column, int cell)
+{
+    const int digit = lines::DigitIndex(cells[cell]);
+    for (const lines::LinePlace &place : lines::linePlaces[cell])
+        lineCode[place.line] = std::uint16_t(lineCode[place.line] - place.codeStep[digit]);
+    UnmakeMove(column);
+}
