@@ -2,7 +2,6 @@
 #include "engine.h"
 #include "lines.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
@@ -14,8 +13,6 @@ constexpr std::int16_t PERSON_ONE = 2, PERSON_TWO = 4, PERSON_THREE = 50;
 constexpr std::int16_t MACHINE_ONE = 2, MACHINE_TWO = 5, MACHINE_THREE = 55;
 
 constexpr int RowOf(int cell) { return (cell - 1) / COLUMNS; }
-
-enum Direction { HORIZONTAL, VERTICAL, DIAGONAL, ANTI_DIAGONAL };
 
 }  // namespace
 
@@ -34,85 +31,40 @@ void TEngine::SetWindowScores(std::uint8_t human, std::uint8_t machine)
     parity[machine] = machine != RED;
 }
 
-namespace {
-
-// Row parity of each cell; entry 0 is no cell.
-constexpr auto rowParity = [] {
-    std::array<std::uint8_t, CELLS + 1> parities{};
-    for (int cell = 1; cell <= CELLS; ++cell)
-        parities[cell] = std::uint8_t(RowOf(cell) % 2);
-    return parities;
-}();
-
-// What one direction's windows add to a stone's value, or -1 when one of them is four in a row.
-// The run (first, last) holds the new stone; each window is scored by the sum of its codes.
-template <int STEP>
-inline int ScanRun(const std::uint8_t *cells, LineSpan run, int colour, int favouredParity,
-                   const std::int16_t *windowScore)
-{
-    const int four = WINDOW_CELLS * colour;
-    const int threat = (WINDOW_CELLS - 1) * colour;
-    int value = 0;
-    int sum = cells[run.first] + cells[run.first + STEP] + cells[run.first + 2 * STEP];
-    for (int tail = run.first, head = run.first + 3 * STEP; head <= run.last; tail += STEP, head += STEP) {
-        sum += cells[head];
-        if (sum == four)
-            return -1;
-        if (sum == threat) {
-            int empty = tail;  // the window's one empty cell
-            while (cells[empty] != EMPTY)
-                empty += STEP;
-            if (rowParity[empty] == favouredParity)
-                value += THREAT_PARITY_BONUS;
-        }
-        value += windowScore[sum];
-        sum -= cells[tail];
-    }
-    return value;
-}
-
-// Vertical windows run upwards from row `start` for starts lowestStart..highestStart, by the
-// stone's row. A window holds the stone and the stones just below it, and the cells above the
-// stone, the column's top, are empty.
-constexpr int lowestVerticalStart[ROWS] = {0, 0, 0, 1, 2, 3};  // in rows below the stone
-constexpr int highestVerticalStart[ROWS] = {0, 1, 2, 3, 3, 3};
-
-}  // namespace
-
+// Walks each direction's run with a running window sum; every window it forms holds the new
+// stone. The search reads the same values from its line codes (ValueOfDrop).
 std::int16_t TEngine::EvaluateMove(int column) const
 {
     const int cell = colTop[column] - COLUMNS;
     const int colour = cells[cell];
-    const int favouredParity = parity[colour];
-    const LineSpan *run = lines[cell];
-    int value = CENTRALITY_WEIGHT * cellWindows[cell];
-
-    const int horizontal = run[HORIZONTAL].first == 0
-                               ? 0 : ScanRun<cellStep[HORIZONTAL]>(cells, run[HORIZONTAL], colour, favouredParity, windowScore);
-    const int diagonal = run[DIAGONAL].first == 0
-                             ? 0 : ScanRun<cellStep[DIAGONAL]>(cells, run[DIAGONAL], colour, favouredParity, windowScore);
-    const int antiDiagonal =
-        run[ANTI_DIAGONAL].first == 0
-            ? 0 : ScanRun<cellStep[ANTI_DIAGONAL]>(cells, run[ANTI_DIAGONAL], colour, favouredParity, windowScore);
-    if ((horizontal | diagonal | antiDiagonal) < 0)
-        return WIN_VALUE;
-    value += horizontal + diagonal + antiDiagonal;
-
-    // Vertically, window j starts j rows below the stone and counts only while the j stones
-    // below the stone are the mover's own; a longer window holds the other colour and is worth 0.
-    const int row = RowOf(cell);
-    const int highest = highestVerticalStart[row];
-    int own = 0;  // the mover's stones right below the new one
-    while (own < highest && cells[cell - (own + 1) * COLUMNS] == colour)
-        ++own;
-    if (own == WINDOW_CELLS - 1)
-        return WIN_VALUE;
-    for (int j = lowestVerticalStart[row]; j <= own; ++j)
-        value += windowScore[(j + 1) * colour];
-    // Three stones with the empty cell just above the new one.
-    if (own == WINDOW_CELLS - 2 && lowestVerticalStart[row] <= own && rowParity[cell + COLUMNS] == favouredParity)
-        value += THREAT_PARITY_BONUS;
-    return std::int16_t(value);
+    const int four = WINDOW_CELLS * colour;
+    const int threat = (WINDOW_CELLS - 1) * colour;
+    int value = 0;
+    for (int d = 0; d < DIRECTIONS; ++d) {
+        const int first = lines[cell][d].first;
+        if (first == 0)
+            continue;
+        const int last = lines[cell][d].last;
+        const int step = cellStep[d];
+        int sum = 0;
+        int tail = first;
+        int lastEmpty = 0;  // in a threat window, its one empty cell
+        for (int p = first, count = 1; p <= last; p += step, ++count) {
+            if (cells[p] == EMPTY)
+                lastEmpty = p;
+            sum += cells[p];
+            if (count < WINDOW_CELLS)
+                continue;
+            if (sum == four)
+                return WIN_VALUE;
+            if (sum == threat && RowOf(lastEmpty) % 2 == parity[colour])
+                value += THREAT_PARITY_BONUS;
+            value += windowScore[sum];
+            sum -= cells[tail];
+            tail += step;
+        }
+    }
+    return std::int16_t(value + CENTRALITY_WEIGHT * cellWindows[cell]);
 }
 
 std::int16_t TEngine::LeafScore(std::uint8_t side) const

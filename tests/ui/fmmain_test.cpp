@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "FmMain_.h"
@@ -102,6 +103,8 @@ private slots:
     void layout_data();
     void layout();
     void menus();
+    void toolbarTooltips_data();
+    void toolbarTooltips();
     void embossedTitle();
     void boardPixels_data();
     void boardPixels();
@@ -275,6 +278,27 @@ void FmMainTest::menus() {
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Fichier1")), w->Fichier1);
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Niveau1")), w->Niveau1);
     QCOMPARE(w->findChild<QMenuBar *>(QStringLiteral("MainMenu1")), w->MainMenu1);
+}
+
+void FmMainTest::toolbarTooltips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("the new-game button") << "SpeedButton1" << "Nouvelle partie";
+    // Controls of the toolbar without a tooltip of their own show the toolbar's.
+    QTest::newRow("the embossed title") << "LabelRelief1" << "Passer son tour";
+    QTest::newRow("the dedication, disabled") << "Label3" << "Passer son tour";
+}
+
+void FmMainTest::toolbarTooltips() {
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    auto *widget = w->Panel1->findChild<QWidget *>(name);
+    QVERIFY(widget != nullptr);
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    QTRY_COMPARE(QToolTip::text(), tooltip);
+    QToolTip::hideText();
 }
 
 void FmMainTest::embossedTitle() {
@@ -709,8 +733,19 @@ void FmMainTest::closeDuringThink() {
     }
     BoxCloser boxes;
     QString variationAtClose;
+    bool iterationAfterClose = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (w->Thinking() && w->LblVariante->text() != variationAtClose) {
+            // The think went on after the close: stop it here rather than after the minute.
+            iterationAfterClose = true;
+            w->engine.timeLimit = 0;
+        }
+    });
     AtFirstPause([&] {
         variationAtClose = w->LblVariante->text();
+        watch.start();
         if (byMenu) {
             w->Quitter1->trigger();
         } else {
@@ -727,8 +762,8 @@ void FmMainTest::closeDuringThink() {
     qInfo("think ended %lld ms after the press", clock.elapsed());
     QVERIFY(!w->isVisible());
     QVERIFY(!variationAtClose.isEmpty());
-    QCOMPARE(w->LblVariante->text(), variationAtClose);  // no further iteration
-    QCOMPARE(w->engine.timeLimit, 0);
+    QVERIFY(!iterationAfterClose);
+    QCOMPARE(w->LblVariante->text(), variationAtClose);
     QCoreApplication::processEvents();
     QCOMPARE(boxes.texts, QStringList{});
     QVERIFY(QApplication::overrideCursor() == nullptr);

@@ -1,0 +1,116 @@
+// The search's own scoring of a drop, from line codes, against EvaluateMove reading the board.
+#include <cstring>
+#include <random>
+
+#include "engine_fixture.h"
+#include "lines.h"
+
+namespace {
+
+class DropValueTest : public ::testing::Test {
+protected:
+    RecordingView view;
+    std::unique_ptr<TEngine> engine = MakeEngine(&view);
+
+    // Plays random games through the search's drops and lifts: before each drop, the value the
+    // search reads must be EvaluateMove's once the stone is down; now and then a few stones are
+    // lifted again, and the codes must then be those of the board.
+    void PlayRandomGames(std::mt19937 &random, int games)
+    {
+        for (int game = 0; game < games; ++game) {
+            SCOPED_TRACE("game " + std::to_string(game));
+            std::memset(engine->cells, EMPTY, sizeof engine->cells);
+            for (int column = 0; column < COLUMNS; ++column)
+                engine->colTop[column] = std::int16_t(column + 1);
+            engine->PrepareLineCodes();
+            int played[CELLS], cellsPlayed[CELLS], stones = 0;
+            std::uint8_t colour = RED;
+            while (stones < CELLS) {
+                int column;
+                do
+                    column = int(random() % COLUMNS);
+                while (engine->colTop[column] > CELLS);
+                const int cell = engine->colTop[column];
+                const std::int16_t predicted = engine->ValueOfDrop(cell, colour);
+                ASSERT_EQ(engine->DropStone(column, colour), cell);
+                ASSERT_EQ(predicted, engine->EvaluateMove(column)) << "stone " << stones << " in column " << column;
+                played[stones] = column;
+                cellsPlayed[stones++] = cell;
+                if (predicted == WIN_VALUE)
+                    break;
+                colour = OtherColour(colour);
+                if (random() % 5 == 0) {
+                    const int lifts = std::min<int>(stones, int(random() % 3) + 1);
+                    for (int k = 0; k < lifts; ++k, --stones, colour = OtherColour(colour))
+                        engine->LiftStone(played[stones - 1], cellsPlayed[stones - 1]);
+                    ExpectCodesOfTheBoard();
+                }
+            }
+        }
+    }
+
+    void ExpectCodesOfTheBoard()
+    {
+        std::uint16_t kept[LINE_COUNT + 1];
+        std::memcpy(kept, engine->lineCode, sizeof kept);
+        engine->PrepareLineCodes();
+        for (int line = 0; line <= LINE_COUNT; ++line)
+            ASSERT_EQ(kept[line], engine->lineCode[line]) << "line " << line;
+    }
+};
+
+TEST_F(DropValueTest, EveryCellWithAWindowHasItsOwnPlaceOnALine)
+{
+    // Each cell lies on one line per direction exactly when a window fits there.
+    for (int cell = 1; cell <= CELLS; ++cell)
+        for (int d = 0; d < DIRECTIONS; ++d)
+            EXPECT_EQ(lines::linePlaces[cell][d].line != lines::NO_LINE, engine->lines[cell][d].first != 0)
+                << "cell " << cell << " direction " << d;
+    // No table place is shared by two cells of one line.
+    for (int a = 1; a <= CELLS; ++a)
+        for (int b = a + 1; b <= CELLS; ++b)
+            for (int d = 0; d < DIRECTIONS; ++d) {
+                const lines::LinePlace &pa = lines::linePlaces[a][d], &pb = lines::linePlaces[b][d];
+                if (pa.line != lines::NO_LINE && pa.line == pb.line) {
+                    EXPECT_NE(pa.codeStep[0], pb.codeStep[0]) << "cells " << a << " and " << b;
+                }
+            }
+}
+
+TEST_F(DropValueTest, MatchesEvaluateMoveForBothRoles)
+{
+    std::mt19937 random(7);
+    for (const std::uint8_t human : {RED, YELLOW, RED}) {
+        SCOPED_TRACE(human == RED ? "person red" : "person yellow");
+        engine->SetWindowScores(human, OtherColour(human));
+        PlayRandomGames(random, 150);
+    }
+}
+
+// Window scores other than the game's own still give EvaluateMove's values: their table is made
+// when first needed, and both of the game's tables come back right afterwards.
+TEST_F(DropValueTest, FollowsAnyWindowScores)
+{
+    std::mt19937 random(11);
+    engine->SetWindowScores(RED, YELLOW);
+    for (int sum = 0; sum < WINDOW_SUMS; ++sum)
+        engine->windowScore[sum] = std::int16_t(7 * sum + 1);
+    engine->parity[RED] = 1;
+    PlayRandomGames(random, 60);
+    for (const std::uint8_t human : {YELLOW, RED}) {
+        engine->SetWindowScores(human, OtherColour(human));
+        PlayRandomGames(random, 40);
+    }
+}
+
+TEST_F(DropValueTest, ASearchFromOutsideReadsTheBoardAsItIsNow)
+{
+    // Stones written straight into the board, as the person's are, count in the next search.
+    SetBoard(*engine, {".......", ".......", ".......", ".......", ".......", "RRR...."});
+    engine->RecomputeHash();
+    engine->SetWindowScores(RED, YELLOW);
+    EXPECT_EQ(engine->Search(2, 1, -INFINITE_VALUE, INFINITE_VALUE, RED), WIN_VALUE - 2);
+    EXPECT_EQ(engine->pv[2][2].column, 3);
+}
+
+}  // namespace
