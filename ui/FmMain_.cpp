@@ -161,6 +161,8 @@ void TFmMain::BuildLayout() {
 
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // Menus are written in the desktop's menu font, like their popups, not in the window's.
+    MainMenu1->setFont(QApplication::font());
     Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     Nouvellepartie1 = Fichier1->addMenu(QStringLiteral("Nouvelle partie"));
