@@ -165,7 +165,7 @@ struct TEngine {
                         std::uint8_t side);
     std::int16_t SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                             std::uint8_t side);
-    std::int16_t LeafNode(int ply, std::uint8_t side);
+    std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int columnOrder[COLUMNS] = {3, 4, 2, 1, 5, 0, 6};
 constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
 
 }  // namespace
@@ -13,9 +12,19 @@ constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the t
 std::int16_t TEngine::GenerateMoves(int ply)
 {
     std::int16_t count = 0;
-    for (const int column : columnOrder)
+    MoveEntry *list = moves[ply];
+    const auto addIfOpen = [&](int column) {
         if (colTop[column] <= TOP_ROW_START + column)  // its top cell is still free
-            moves[ply][count++].column = std::int16_t(column);
+            list[count++].column = std::int16_t(column);
+    };
+    // The centre first and the edges last, written out: this runs at every node that is not a leaf.
+    addIfOpen(3);
+    addIfOpen(4);
+    addIfOpen(2);
+    addIfOpen(1);
+    addIfOpen(5);
+    addIfOpen(0);
+    addIfOpen(6);
     return count;
 }
 

@@ -23,34 +23,40 @@ void TEngine::ClearPV()
             entry.column = NO_MOVE;
 }
 
-// The node's line becomes its move followed by its child's line.
-void TEngine::UpdatePV(int ply, int index)
+namespace {
+
+// The line of a node at `ply` starts at pv[ply][ply]; its child's at pv[ply + 1][ply + 1]. Nodes at
+// plies 29 and 30 have no child row: their marks go to a scratch entry that nobody reads.
+inline MoveEntry *ChildLine(TEngine &engine, int ply, MoveEntry &scratch)
 {
-    pv[ply][ply] = moves[ply][index];
+    return ply < LAST_PV_ROW ? &engine.pv[ply + 1][ply + 1] : &scratch;
+}
+
+// The node's line becomes `move` followed by its child's line, up to the child's end or the row's.
+inline void SetLine(MoveEntry *line, const MoveEntry *childLine, int ply, MoveEntry move)
+{
+    line[0] = move;
     for (int j = ply + 1; j <= LAST_PV_ROW; ++j) {
-        pv[ply][j] = pv[ply + 1][j];
-        if (pv[ply][j].column == NO_MOVE)
+        line[j - ply] = childLine[j - ply - 1];
+        if (childLine[j - ply - 1].column == NO_MOVE)
             break;
     }
 }
 
-namespace {
-
-// Nodes at plies 29 and 30 have no child row.
-inline void MarkChildLineEmpty(TEngine &engine, int ply)
-{
-    if (ply + 1 <= LAST_PV_ROW)
-        engine.pv[ply + 1][ply + 1].column = NO_MOVE;
-}
-
 }  // namespace
 
+void TEngine::UpdatePV(int ply, int index)
+{
+    MoveEntry scratch;
+    SetLine(&pv[ply][ply], ChildLine(*this, ply, scratch), ply, moves[ply][index]);
+}
+
 // A node that is not searched further: it counts, and its value is the running score.
-inline std::int16_t TEngine::LeafNode(int ply, std::uint8_t side)
+inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
 {
     hashMove = NO_HASH_MOVE;
     ++nodes;
-    MarkChildLineEmpty(*this, ply);
+    childLine->column = NO_MOVE;
     return LeafScore(side);
 }
 
@@ -68,8 +74,10 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
                                                   std::int16_t beta, std::uint8_t side)
 {
+    MoveEntry scratch;
+    MoveEntry *const childLine = ChildLine(*this, ply, scratch);
     if (depth <= 0 || ply >= MAX_PLY)
-        return LeafNode(ply, side);
+        return LeafNode(childLine, side);
     hashMove = NO_HASH_MOVE;
     ++nodes;
 
@@ -118,7 +126,7 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         count = GenerateMoves(ply);
     }
     if (count == 0) {
-        MarkChildLineEmpty(*this, ply);
+        childLine->column = NO_MOVE;
         return 0;
     }
     if (hashMove != NO_HASH_MOVE)
@@ -133,13 +141,15 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     const std::uint8_t opponent = OtherColour(side);
     const std::int16_t childPly = std::int16_t(ply + 1);
     const std::int16_t childDepth = std::int16_t(depth - 1);
+    MoveEntry grandchildScratch;
+    MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
     for (int i = 0; i < count; ++i) {
         const int column = moves[ply][i].column;
         // The stone is scored before it is dropped: a four, or a leaf below, never needs the board.
         const int cell = colTop[column];
         const std::int16_t moveValue = ValueOfDrop(cell, side);
         if (moveValue == WIN_VALUE) {
-            UpdatePV(ply, i);
+            SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
             return std::int16_t(WIN_VALUE - ply);
         }
         score = std::int16_t(side == machineColor ? savedScore + moveValue : savedScore - moveValue);
@@ -147,7 +157,7 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         std::int16_t v;
         if (childDepth <= 0) {
             // The child is a leaf: its node is counted and scored here, without the call.
-            v = Negate(LeafNode(childPly, opponent));
+            v = Negate(LeafNode(grandchildLine, opponent));
         } else {
             DropStone(column, side);
             if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY)
@@ -157,7 +167,7 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
             } else {
                 v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
                 if (alpha < v && v < beta) {
-                    MarkChildLineEmpty(*this, ply);
+                    childLine->column = NO_MOVE;
                     v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
@@ -170,18 +180,19 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         if (v > best) {
             best = v;
             bestIndex = i;
-            UpdatePV(ply, i);  // the child's line is marked empty below, or by the cutoff
+            // The child's line is marked empty below, or at the cutoff.
+            SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
         }
         if (v > alpha) {
             if (v >= beta) {
                 bound = BOUND_LOWER;
-                MarkChildLineEmpty(*this, ply);
+                childLine->column = NO_MOVE;
                 break;
             }
             bound = BOUND_EXACT;
             alpha = v;
         }
-        MarkChildLineEmpty(*this, ply);
+        childLine->column = NO_MOVE;
     }
 
     // Store. Wins and losses go in as +-10000 with the ply of the winning stone in the horizon.
