@@ -141,27 +141,64 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     const std::uint8_t opponent = OtherColour(side);
     const std::int16_t childPly = std::int16_t(ply + 1);
     const std::int16_t childDepth = std::int16_t(depth - 1);
-    MoveEntry grandchildScratch;
-    MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
-    for (int i = 0; i < count; ++i) {
-        const int column = moves[ply][i].column;
-        // The stone is scored before it is dropped: a four, or a leaf below, never needs the board.
-        const int cell = colTop[column];
-        const std::int16_t moveValue = ValueOfDrop(cell, side);
-        if (moveValue == WIN_VALUE) {
+    const bool sideIsMachine = side == machineColor;
+    // What searching move i gave: its root score, the node's best and line, the window; true at a
+    // cutoff. The child's line is marked empty after every move.
+    const auto record = [&](int i, std::int16_t v) {
+        if (ply == 1)
+            moves[ROOT_LIST_ROW][i].score = v;
+        if (v > best) {
+            best = v;
+            bestIndex = i;
             SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
-            return std::int16_t(WIN_VALUE - ply);
         }
-        score = std::int16_t(side == machineColor ? savedScore + moveValue : savedScore - moveValue);
+        childLine->column = NO_MOVE;
+        if (v > alpha) {
+            if (v >= beta) {
+                bound = BOUND_LOWER;
+                return true;
+            }
+            bound = BOUND_EXACT;
+            alpha = v;
+        }
+        return false;
+    };
 
-        std::int16_t v;
-        if (childDepth <= 0) {
-            // The child is a leaf: its node is counted and scored here, without the call.
-            v = Negate(LeafNode(grandchildLine, opponent));
-        } else {
+    if (childDepth <= 0) {
+        // Every child is a leaf: each is counted and scored here from the stone's value, with no
+        // call and no drop. A leaf's value is the running score from the side to move there.
+        MoveEntry grandchildScratch;
+        MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
+        for (int i = 0; i < count; ++i) {
+            const int column = moves[ply][i].column;
+            const std::int16_t moveValue = ValueOfDrop(colTop[column], side);
+            if (moveValue == WIN_VALUE) {
+                SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
+                return std::int16_t(WIN_VALUE - ply);
+            }
+            hashMove = NO_HASH_MOVE;
+            ++nodes;
+            grandchildLine->column = NO_MOVE;
+            const std::int16_t v = sideIsMachine ? std::int16_t(savedScore + moveValue)
+                                                 : Negate(std::int16_t(savedScore - moveValue));
+            if (record(i, v))
+                break;
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const int column = moves[ply][i].column;
+            // The stone is scored before it is dropped: a four never needs the board.
+            const int cell = colTop[column];
+            const std::int16_t moveValue = ValueOfDrop(cell, side);
+            if (moveValue == WIN_VALUE) {
+                SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
+                return std::int16_t(WIN_VALUE - ply);
+            }
+            score = std::int16_t(sideIsMachine ? savedScore + moveValue : savedScore - moveValue);
             DropStone(column, side);
             if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY)
                 PrefetchSlots();
+            std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
@@ -172,27 +209,10 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
                 }
             }
             LiftStone(column, cell);
-        }
-        score = savedScore;
-
-        if (ply == 1)
-            moves[ROOT_LIST_ROW][i].score = v;
-        if (v > best) {
-            best = v;
-            bestIndex = i;
-            // The child's line is marked empty below, or at the cutoff.
-            SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
-        }
-        if (v > alpha) {
-            if (v >= beta) {
-                bound = BOUND_LOWER;
-                childLine->column = NO_MOVE;
+            score = savedScore;
+            if (record(i, v))
                 break;
-            }
-            bound = BOUND_EXACT;
-            alpha = v;
         }
-        childLine->column = NO_MOVE;
     }
 
     // Store. Wins and losses go in as +-10000 with the ply of the winning stone in the horizon.
