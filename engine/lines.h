@@ -110,16 +110,22 @@ inline int TEngine::DropStone(int column, std::uint8_t colour)
 {
     const int cell = colTop[column];
     MakeMove(column, colour);
+    const auto &places = lines::linePlaces[cell];
     const int digit = lines::DigitIndex(colour);
-    for (const lines::LinePlace &place : lines::linePlaces[cell])
-        lineCode[place.line] = std::uint16_t(lineCode[place.line] + place.codeStep[digit]);
+    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] + places[0].codeStep[digit]);
+    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] + places[1].codeStep[digit]);
+    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] + places[2].codeStep[digit]);
+    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] + places[3].codeStep[digit]);
     return cell;
 }
 
 inline void TEngine::LiftStone(int column, int cell)
 {
+    const auto &places = lines::linePlaces[cell];
     const int digit = lines::DigitIndex(cells[cell]);
-    for (const lines::LinePlace &place : lines::linePlaces[cell])
-        lineCode[place.line] = std::uint16_t(lineCode[place.line] - place.codeStep[digit]);
+    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] - places[0].codeStep[digit]);
+    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] - places[1].codeStep[digit]);
+    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] - places[2].codeStep[digit]);
+    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] - places[3].codeStep[digit]);
     UnmakeMove(column);
 }
