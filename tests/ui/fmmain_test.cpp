@@ -116,6 +116,8 @@ private slots:
     void winBoxes_data();
     void winBoxes();
     void machineJoueur();
+    void wholeGame_data();
+    void wholeGame();
     void speedButtonAlternatesSides();
     void levels_data();
     void levels();
@@ -543,6 +545,46 @@ void FmMainTest::machineJoueur() {
     Press(ColumnCentre(column).x(), ColumnCentre(column).y());
     QCOMPARE(w->engine.cells[column + 1], YELLOW);
     QTRY_COMPARE(Stones(w->engine, RED), 2);
+}
+
+void FmMainTest::wholeGame_data() {
+    QTest::addColumn<bool>("personRed");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("the person has red") << true << "Jaune gagne";
+    QTest::newRow("the person has yellow") << false << "Rouge gagne";
+}
+
+// The person always plays the leftmost open column; the machine, even at depth 2, wins.
+void FmMainTest::wholeGame() {
+    QFETCH(bool, personRed);
+    QFETCH(QString, box);
+    w->engine.depthCap = 2;
+    if (!personRed) {
+        w->aveclesBlancs1->trigger();
+    }
+    const std::uint8_t machine = personRed ? YELLOW : RED;
+    BoxCloser boxes;
+    for (int turn = 0; turn < 21 && boxes.texts.isEmpty(); ++turn) {
+        int column = 0;
+        while (w->engine.colTop[column] > CELLS) {
+            ++column;
+        }
+        const int machineStones = Stones(w->engine, machine);
+        Press(ColumnCentre(column).x(), ColumnCentre(column).y());
+        QTRY_VERIFY(!boxes.texts.isEmpty() || Stones(w->engine, machine) == machineStones + 1);
+        QTRY_VERIFY(!boxes.texts.isEmpty() || (w->engine.humanToMove == 1 && !w->MachineTurnPending()));
+    }
+    QTRY_COMPARE(boxes.texts, QStringList{box});
+    QCOMPARE(w->engine.humanToMove, 0);
+    // What the box says is what the screen shows: every stone of the board is painted.
+    const QImage image = Painted();
+    for (int n = 1; n <= CELLS; ++n) {
+        const QPoint centre(45 + 50 * ((n - 1) % COLUMNS), 65 + 50 * (ROWS - 1 - (n - 1) / COLUMNS));
+        const QColor expected = w->engine.cells[n] == RED      ? RED_STONE
+                                : w->engine.cells[n] == YELLOW ? YELLOW_STONE
+                                                               : BACKGROUND;
+        QCOMPARE(PaintedAt(image, centre.x(), centre.y()), expected);
+    }
 }
 
 void FmMainTest::speedButtonAlternatesSides() {
