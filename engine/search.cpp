@@ -67,10 +67,12 @@ inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
 std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
 {
+    // The board may have been written since the last search (the person's stone is).
     PrepareLineCodes();
     return SearchNode(ply, depth, alpha, beta, side);
 }
 
+// Search's recursion, on line codes kept in step with the board by its own drops and lifts.
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
                                                   std::int16_t beta, std::uint8_t side)
 {

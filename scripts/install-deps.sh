@@ -21,6 +21,6 @@ install_missing() {
 }
 
 # What building the game needs.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core libgtest-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
 # What the tests add: GoogleTest, an X server, input and screenshots for the end-to-end test, Xlib for its close helper.
 TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick x11-apps libx11-dev xauth)
