@@ -1,0 +1,39 @@
+// A transposition table that cannot be allocated is reported, so that the program can end with
+// status 1 instead of searching through a null table.
+#include <new>
+
+#include "engine_fixture.h"
+
+namespace {
+
+bool refuseTables = false;
+
+}  // namespace
+
+// The engine allocates its table with the nothrow form; this binary's version can refuse it.
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    if (refuseTables && size >= TABLE_SLOTS * sizeof(TTEntry))
+        return nullptr;
+    try {
+        return ::operator new[](size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+TEST(AllocationTest, ATableThatCannotBeAllocatedIsReported)
+{
+    auto engine = std::make_unique<TEngine>();
+    engine->InitLineTables();
+    refuseTables = true;
+    EXPECT_FALSE(engine->CreateTable());
+    EXPECT_EQ(engine->table, nullptr);
+    refuseTables = false;
+    EXPECT_TRUE(engine->CreateTable());
+    EXPECT_NE(engine->table, nullptr);
+}
+
+}  // namespace
