@@ -164,7 +164,7 @@ struct TEngine {
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                         std::uint8_t side);
     std::int16_t SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
-                            std::uint8_t side, MoveEntry *childLine);
+                            std::uint8_t side);
     std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();

@@ -69,14 +69,15 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 {
     // The board may have been written since the last search (the person's stone is).
     PrepareLineCodes();
-    MoveEntry scratch;
-    return SearchNode(ply, depth, alpha, beta, side, ChildLine(*this, ply, scratch));
+    return SearchNode(ply, depth, alpha, beta, side);
 }
 
 // Search's recursion, on line codes kept in step with the board by its own drops and lifts.
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
-                                                  std::int16_t beta, std::uint8_t side, MoveEntry *childLine)
+                                                  std::int16_t beta, std::uint8_t side)
 {
+    MoveEntry scratch;
+    MoveEntry *const childLine = ChildLine(*this, ply, scratch);
     if (depth <= 0 || ply >= MAX_PLY)
         return LeafNode(childLine, side);
     hashMove = NO_HASH_MOVE;
@@ -143,8 +144,6 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     const std::int16_t childPly = std::int16_t(ply + 1);
     const std::int16_t childDepth = std::int16_t(depth - 1);
     const bool sideIsMachine = side == machineColor;
-    MoveEntry grandchildScratch;
-    MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
     // What searching move i gave: its root score, the node's best and line, the window; true at a
     // cutoff. The child's line is marked empty after every move.
     const auto record = [&](int i, std::int16_t v) {
@@ -170,6 +169,8 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     if (childDepth <= 0) {
         // Every child is a leaf: each is counted and scored here from the stone's value, with no
         // call and no drop. A leaf's value is the running score from the side to move there.
+        MoveEntry grandchildScratch;
+        MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
         for (int i = 0; i < count; ++i) {
             const int column = moves[ply][i].column;
             const std::int16_t moveValue = ValueOfDrop(colTop[column], side);
@@ -201,12 +202,12 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
                 PrefetchSlots();
             std::int16_t v;
             if (i == 0) {
-                v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent, grandchildLine));
+                v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
-                v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent, grandchildLine));
+                v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
                 if (alpha < v && v < beta) {
                     childLine->column = NO_MOVE;
-                    v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent, grandchildLine));
+                    v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
             LiftStone(column, cell);
