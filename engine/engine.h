@@ -152,7 +152,8 @@ struct TEngine {
     void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                     std::uint8_t side);
     std::uint32_t TableSlot(int index) const;  // the index-th slot (0..7) of the current position
-    void PrefetchSlots() const;                // brings the current position's slots towards the cache
+    // Brings the slots of the position with these keys towards the cache.
+    void PrefetchSlots(std::uint16_t positionHash16, std::uint32_t positionHash32) const;
 
     // Move lists (moves.cpp)
     std::int16_t GenerateMoves(int ply);

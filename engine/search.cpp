@@ -187,6 +187,13 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
                 break;
         }
     } else {
+        // The children look themselves up in the table: ask for their slots early, all at once.
+        if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
+            for (int i = 0; i < count; ++i) {
+                const int cell = colTop[moves[ply][i].column];
+                PrefetchSlots(std::uint16_t(hash16 ^ key16[cell][side]), hash32 ^ key32[cell][side]);
+            }
+        }
         for (int i = 0; i < count; ++i) {
             const int column = moves[ply][i].column;
             // The stone is scored before it is dropped: a four never needs the board.
@@ -198,8 +205,6 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
             }
             score = std::int16_t(sideIsMachine ? savedScore + moveValue : savedScore - moveValue);
             DropStone(column, side);
-            if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY)
-                PrefetchSlots();
             std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));

@@ -48,12 +48,10 @@ std::uint32_t TEngine::TableSlot(int index) const
     return index == 0 ? FirstSlot(hash32) : RunStart(hash16, hash32) + std::uint32_t(index - 1);
 }
 
-void TEngine::PrefetchSlots() const
+void TEngine::PrefetchSlots(std::uint16_t positionHash16, std::uint32_t positionHash32) const
 {
-    __builtin_prefetch(&table[FirstSlot(hash32)]);
-    const TTEntry *run = &table[RunStart(hash16, hash32)];
-    __builtin_prefetch(run);
-    __builtin_prefetch(run + SLOTS_PER_PROBE - 2);
+    __builtin_prefetch(&table[FirstSlot(positionHash32)]);
+    __builtin_prefetch(&table[RunStart(positionHash16, positionHash32)]);
 }
 
 TTEntry *TEngine::ProbeTable(std::uint8_t side)
