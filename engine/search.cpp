@@ -36,9 +36,10 @@ inline MoveEntry *ChildLine(TEngine &engine, int ply, MoveEntry &scratch)
 inline void SetLine(MoveEntry *line, const MoveEntry *childLine, int ply, MoveEntry move)
 {
     line[0] = move;
-    for (int j = ply + 1; j <= LAST_PV_ROW; ++j) {
-        line[j - ply] = childLine[j - ply - 1];
-        if (childLine[j - ply - 1].column == NO_MOVE)
+    MoveEntry *to = line + 1;
+    for (const MoveEntry *from = childLine, *end = childLine + (LAST_PV_ROW - ply); from != end; ++from) {
+        *to++ = *from;
+        if (from->column == NO_MOVE)
             break;
     }
 }
@@ -144,6 +145,8 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     const std::int16_t childPly = std::int16_t(ply + 1);
     const std::int16_t childDepth = std::int16_t(depth - 1);
     const bool sideIsMachine = side == machineColor;
+    MoveEntry *const line = &pv[ply][ply];
+    const MoveEntry *const list = moves[ply];
     // What searching move i gave: its root score, the node's best and line, the window; true at a
     // cutoff. The child's line is marked empty after every move.
     const auto record = [&](int i, std::int16_t v) {
@@ -152,7 +155,7 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         if (v > best) {
             best = v;
             bestIndex = i;
-            SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
+            SetLine(line, childLine, ply, list[i]);
         }
         childLine->column = NO_MOVE;
         if (v > alpha) {
@@ -172,10 +175,10 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         MoveEntry grandchildScratch;
         MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
         for (int i = 0; i < count; ++i) {
-            const int column = moves[ply][i].column;
+            const int column = list[i].column;
             const std::int16_t moveValue = ValueOfDrop(colTop[column], side);
             if (moveValue == WIN_VALUE) {
-                SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
+                SetLine(line, childLine, ply, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
             hashMove = NO_HASH_MOVE;
@@ -190,17 +193,17 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         // The children look themselves up in the table: ask for their slots early, all at once.
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
             for (int i = 0; i < count; ++i) {
-                const int cell = colTop[moves[ply][i].column];
+                const int cell = colTop[list[i].column];
                 PrefetchSlots(std::uint16_t(hash16 ^ key16[cell][side]), hash32 ^ key32[cell][side]);
             }
         }
         for (int i = 0; i < count; ++i) {
-            const int column = moves[ply][i].column;
+            const int column = list[i].column;
             // The stone is scored before it is dropped: a four never needs the board.
             const int cell = colTop[column];
             const std::int16_t moveValue = ValueOfDrop(cell, side);
             if (moveValue == WIN_VALUE) {
-                SetLine(&pv[ply][ply], childLine, ply, moves[ply][i]);
+                SetLine(line, childLine, ply, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
             score = std::int16_t(sideIsMachine ? savedScore + moveValue : savedScore - moveValue);
