@@ -82,6 +82,11 @@ struct TTEntry {
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 
+// Releases the transposition table (table.cpp allocates it).
+struct TableRelease {
+    void operator()(TTEntry *slots) const;
+};
+
 struct TEngine {
     std::uint8_t cells[CELLS + 1];
     std::int16_t cellWindows[CELLS + 1];
@@ -108,7 +113,7 @@ struct TEngine {
     std::int64_t ttStored;
     std::int64_t ttHits;
     std::uint16_t hash16;
-    std::unique_ptr<TTEntry[]> table;
+    std::unique_ptr<TTEntry[], TableRelease> table;
     std::uint8_t hashMove;
 
     // Not in the game's design, kept apart from its fields.

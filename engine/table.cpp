@@ -4,11 +4,32 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
+namespace {
+
+// The table starts on a 2 MiB boundary and fills whole 2 MiB blocks, so that the system can back
+// it with huge pages: lookups land all over it, and fewer pages miss fewer address translations.
+constexpr std::size_t TABLE_ALIGNMENT = std::size_t(2) << 20;
+constexpr std::size_t TABLE_BYTES =
+    (sizeof(TTEntry) * TABLE_SLOTS + TABLE_ALIGNMENT - 1) / TABLE_ALIGNMENT * TABLE_ALIGNMENT;
+
+}  // namespace
+
+void TableRelease::operator()(TTEntry *slots) const
+{
+    ::operator delete[](slots, std::align_val_t{TABLE_ALIGNMENT});
+}
+
 bool TEngine::CreateTable()
 {
-    table.reset(new (std::nothrow) TTEntry[TABLE_SLOTS]);
-    if (!table)
+    void *memory = ::operator new[](TABLE_BYTES, std::align_val_t{TABLE_ALIGNMENT}, std::nothrow);
+    if (memory == nullptr)
         return false;
+#ifdef MADV_HUGEPAGE
+    madvise(memory, TABLE_BYTES, MADV_HUGEPAGE);  // only a hint: the table works the same without
+#endif
+    table.reset(static_cast<TTEntry *>(memory));
     DrawKeys();
     return true;
 }

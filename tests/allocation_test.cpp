@@ -10,13 +10,13 @@ bool refuseTables = false;
 
 }  // namespace
 
-// The engine allocates its table with the nothrow form; this binary's version can refuse it.
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+// The engine allocates its table with the aligned nothrow form; this binary's version can refuse it.
+void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
 {
     if (refuseTables && size >= TABLE_SLOTS * sizeof(TTEntry))
         return nullptr;
     try {
-        return ::operator new[](size);
+        return ::operator new[](size, alignment);
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
