@@ -65,7 +65,7 @@ struct LineSpan {
 };
 
 // One slot, 16 bytes: check16 @0, check32 @4, horizon @8, value @10, bound @12, bestColumn @13,
-// sideToMove @14, one byte of padding. All zero is an empty slot.
+// sideToMove @14; bytes 2, 3 and 15 are padding. All zero is an empty slot.
 struct TTEntry {
     std::uint16_t check16;
     std::uint32_t check32;
@@ -116,7 +116,7 @@ struct TEngine {
     std::unique_ptr<TTEntry[], TableRelease> table;
     std::uint8_t hashMove;
 
-    // Not in the game's design, kept apart from its fields.
+    // Beyond the game's state: the window, the cap of a measured think, the search's line codes.
     EngineView *view;       // the one window, for the program's whole life
     std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
     // The search's own view of the board, line by line (lines.h): rebuilt from `cells` by every
