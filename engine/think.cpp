@@ -2,6 +2,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 
@@ -37,6 +38,7 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     nodes = 0;
     ++moveNumber;
     RecomputeHash();
+    assert(IsConsistent());
     machineColor = colour;
     humanColor = OtherColour(colour);
     SetWindowScores(humanColor, machineColor);
@@ -68,6 +70,8 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
             break;  // a forced win; a forced loss plays on
         ++iterDepth;
     }
+
+    assert(IsConsistent() && "the search gives the board and its keys back as it found them");
 
     char hashText[TEXT_SIZE], nodesText[TEXT_SIZE], hitsText[TEXT_SIZE], speedText[TEXT_SIZE];
     std::snprintf(hashText, sizeof hashText, "%ld / %ld / %ld", long(ttStored), long(ttHits), long(ttFailed));
