@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 . scripts/install-deps.sh
 install_missing "${BUILD_PACKAGES[@]}"
 cmake --preset game
-cmake --build --preset game --target tavello
+cmake --build --preset game
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: the game is built (build/game/app/tavello) but there is no display to open its window on." >&2
     exit 1
