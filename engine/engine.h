@@ -28,6 +28,7 @@ inline constexpr int COLUMNS = 7;
 inline constexpr int ROWS = 6;
 inline constexpr int CELLS = COLUMNS * ROWS;  // 42; arrays by cell have CELLS + 1 entries
 inline constexpr int DIRECTIONS = 4;
+inline constexpr int WINDOW_CELLS = 4;  // a window is four cells in a line
 inline constexpr int COLOUR_CODES = 6;
 inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum to 0..20
 inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int WINDOW_CELLS = 4;
 constexpr int THREAT_PARITY_BONUS = 50;
 
 constexpr std::int16_t PERSON_ONE = 2, PERSON_TWO = 4, PERSON_THREE = 50;
@@ -158,12 +157,8 @@ const std::int16_t *DropValuesFor(const std::int16_t *windowScore, const std::in
 void TEngine::PrepareLineCodes()
 {
     std::memset(lineCode, 0, sizeof lineCode);
-    for (int cell = 1; cell <= CELLS; ++cell) {
-        if (cells[cell] == EMPTY)
-            continue;
-        const int digit = lines::DigitIndex(cells[cell]);
-        for (const lines::LinePlace &place : lines::linePlaces[cell])
-            lineCode[place.line] = std::uint16_t(lineCode[place.line] + place.codeStep[digit]);
-    }
+    for (int cell = 1; cell <= CELLS; ++cell)
+        if (cells[cell] != EMPTY)
+            lines::ShiftCodes<+1>(lineCode, cell, cells[cell]);
     dropValues = DropValuesFor(windowScore, parity);
 }

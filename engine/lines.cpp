@@ -7,7 +7,6 @@ namespace {
 
 constexpr int MAILBOX_COLUMNS = COLUMNS + 2;
 constexpr int MAILBOX_SIZE = MAILBOX_COLUMNS * (ROWS + 2);
-constexpr int WINDOW_CELLS = 4;
 
 // The board with a border of -1 around it: entry 9 * (row + 1) + column + 1 holds cell 7 * row + column + 1.
 constexpr std::int8_t mailbox[MAILBOX_SIZE] = {

@@ -17,7 +17,6 @@ inline constexpr int COLUMN_LINES = COLUMNS;
 inline constexpr int DIAGONAL_LINES = 6;  // per slope, those with room for a window
 static_assert(LINE_COUNT == ROW_LINES + COLUMN_LINES + 2 * DIAGONAL_LINES);
 inline constexpr int NO_LINE = 0;  // line 0 stays empty and its table entry is 0
-inline constexpr int WINDOW_CELLS = 4;
 
 // Lines that share a length and the row parities of their cells share a table. Rows lie on one
 // row; the cells of columns and diagonals climb one row per step.
@@ -106,26 +105,33 @@ inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
     return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + CENTRALITY_WEIGHT * cellWindows[cell]);
 }
 
+namespace lines {
+
+// Puts a stone of `colour` at `cell` into the line codes (SIGN +1) or takes it out (-1); written
+// out for the four directions, since the search does it at every drop and lift.
+template <int SIGN>
+inline void ShiftCodes(std::uint16_t *lineCode, int cell, std::uint8_t colour)
+{
+    const auto &places = linePlaces[cell];
+    const int digit = DigitIndex(colour);
+    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] + SIGN * places[0].codeStep[digit]);
+    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] + SIGN * places[1].codeStep[digit]);
+    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] + SIGN * places[2].codeStep[digit]);
+    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] + SIGN * places[3].codeStep[digit]);
+}
+
+}  // namespace lines
+
 inline int TEngine::DropStone(int column, std::uint8_t colour)
 {
     const int cell = colTop[column];
     MakeMove(column, colour);
-    const auto &places = lines::linePlaces[cell];
-    const int digit = lines::DigitIndex(colour);
-    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] + places[0].codeStep[digit]);
-    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] + places[1].codeStep[digit]);
-    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] + places[2].codeStep[digit]);
-    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] + places[3].codeStep[digit]);
+    lines::ShiftCodes<+1>(lineCode, cell, colour);
     return cell;
 }
 
 inline void TEngine::LiftStone(int column, int cell)
 {
-    const auto &places = lines::linePlaces[cell];
-    const int digit = lines::DigitIndex(cells[cell]);
-    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] - places[0].codeStep[digit]);
-    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] - places[1].codeStep[digit]);
-    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] - places[2].codeStep[digit]);
-    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] - places[3].codeStep[digit]);
+    lines::ShiftCodes<-1>(lineCode, cell, cells[cell]);
     UnmakeMove(column);
 }

@@ -348,28 +348,25 @@ void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y
     }
 }
 
-void TFmMain::aveclesNoirs1Click() {
-    if (thinking) {
-        return;
-    }
-    LblJaune->setText(QStringLiteral("Machine"));
-    LblRouge->setText(QStringLiteral("Joueur"));
-    personPlaysRed = 1;
-    machineTurnPending = false;  // a turn left over from the last game never plays in this one
-    engine.NewGame(RED);
-    RepaintBoard();
-}
+void TFmMain::aveclesNoirs1Click() { StartGame(RED); }
 
-void TFmMain::aveclesBlancs1Click() {
+void TFmMain::aveclesBlancs1Click() { StartGame(YELLOW); }
+
+void TFmMain::StartGame(std::uint8_t person) {
     if (thinking) {
         return;
     }
-    LblRouge->setText(QStringLiteral("Machine"));
-    LblJaune->setText(QStringLiteral("Joueur"));
-    personPlaysRed = 0;
-    machineTurnPending = false;
-    // The machine has red: NewGame plays its first stone before it returns, without the busy cursor.
-    RunThink([this] { engine.NewGame(YELLOW); });
+    const bool personRed = person == RED;
+    LblRouge->setText(personRed ? QStringLiteral("Joueur") : QStringLiteral("Machine"));
+    LblJaune->setText(personRed ? QStringLiteral("Machine") : QStringLiteral("Joueur"));
+    personPlaysRed = personRed ? 1 : 0;
+    machineTurnPending = false;  // a turn left over from the last game never plays in this one
+    if (personRed) {
+        engine.NewGame(RED);
+    } else {
+        // The machine has red: NewGame plays its first stone before it returns, without the busy cursor.
+        RunThink([this] { engine.NewGame(YELLOW); });
+    }
     RepaintBoard();
 }
 

@@ -139,6 +139,7 @@ private:
     QToolButton *AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,
                                 const QString &hint);
     QAction *AddLevel(const char *name, int seconds, const QString &caption);
+    void StartGame(std::uint8_t person);  // a new game with the person playing `person`
     void ShowMessage(const QString &text);
     void MachineTurn();
     template <class Think> void RunThink(Think think);

@@ -84,6 +84,15 @@ const QColor GREY(128, 128, 128);
 const QColor SILVER(192, 192, 192);
 const QColor PARENT(30, 90, 40);
 
+// A 200 x 60 parent painted in PARENT, to show what the label lets through.
+void FillWithParentColour(QWidget &parent) {
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, PARENT);
+    parent.setPalette(palette);
+    parent.resize(200, 60);
+}
+
 }  // namespace
 
 class LbreliefTest : public QObject {
@@ -158,11 +167,7 @@ void LbreliefTest::fontColourKeptAfterPaint() {
 
 void LbreliefTest::emptyTextDrawsNothing() {
     QWidget parent;
-    parent.setAutoFillBackground(true);
-    QPalette palette = parent.palette();
-    palette.setColor(QPalette::Window, PARENT);
-    parent.setPalette(palette);
-    parent.resize(200, 60);
+    FillWithParentColour(parent);
     auto *label = new TLabelRelief(&parent);
     label->move(10, 10);
     label->set_texte(QString());
@@ -219,11 +224,7 @@ void LbreliefTest::settersRepaint() {
 
 void LbreliefTest::newTextDoesNotSmearTheOld() {
     QWidget parent;
-    parent.setAutoFillBackground(true);
-    QPalette palette = parent.palette();
-    palette.setColor(QPalette::Window, PARENT);
-    parent.setPalette(palette);
-    parent.resize(200, 60);
+    FillWithParentColour(parent);
     auto *label = new TLabelRelief(&parent);
     label->setGeometry(10, 10, 150, 24);
     label->set_texte(QStringLiteral("WWWWWWW"));
