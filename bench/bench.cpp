@@ -26,6 +26,7 @@ public:
     void PostNotification(int code) override { postedWin = code; }
     void SetVariationText(const char *text) override { std::printf("variation: %s\n", text); }
     void ProcessPendingEvents() override {}
+    void ProcessEventsDuringSearch() override {}
     void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                             const char *speedText) override
     {
@@ -162,6 +163,7 @@ public:
     void PostNotification(int) override {}
     void SetVariationText(const char *) override {}
     void ProcessPendingEvents() override {}
+    void ProcessEventsDuringSearch() override {}
     void SetStatisticsTexts(const char *, const char *, const char *, const char *) override {}
 };
 

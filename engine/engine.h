@@ -42,6 +42,7 @@ inline constexpr std::int16_t INFINITE_VALUE = 30000;
 inline constexpr std::int16_t ASPIRATION = 200;
 inline constexpr int CENTRALITY_WEIGHT = 3;  // a stone's value per window through its cell
 inline constexpr std::uint8_t NO_HASH_MOVE = 255;
+inline constexpr std::int64_t POLL_INTERVAL = 65536;  // nodes between two polls of the window in a search
 
 inline constexpr std::int16_t cellStep[DIRECTIONS] = {1, 7, 8, 6};  // horizontal, vertical, diagonal, anti-diagonal
 
@@ -104,6 +105,9 @@ struct TEngine {
     std::int16_t iterDepth;
     std::int64_t nodes;  // 64-bit: a long think passes 2^31 nodes
     std::int32_t timeLimit;
+    // Set by the window when it closes during a think: the search unwinds at once and the think
+    // plays nothing. Nothing else sets it, so a think that is not closed always runs to its end.
+    std::uint8_t stopRequested;
     std::int16_t rootListSaved;
     std::int16_t humanToMove;
     std::int16_t moveNumber;
@@ -124,6 +128,11 @@ struct TEngine {
     // call of Search from outside, kept up to date by its drops and lifts.
     std::uint16_t lineCode[LINE_COUNT + 1];
     const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
+    std::int64_t nextPoll;  // node count at which the search next gives the window its turn
+    // The board as it was when the think's search began; the window paints it while the search
+    // drops and lifts its trial stones in `cells`.
+    std::uint8_t searchedCells[CELLS + 1];
+    std::uint8_t searching;  // 1 from the think's first Search until its last one returns
 
     // Board (board.cpp)
     void MakeMove(int column, std::uint8_t colour);
@@ -178,6 +187,8 @@ struct TEngine {
 
     // Think (think.cpp)
     void ThinkAndPlay(std::uint8_t colour);
+    // The board the window should paint: never a stone the search is only trying.
+    const std::uint8_t *CellsToPaint() const { return searching ? searchedCells : cells; }
     void ShowVariation(std::int16_t value, std::int16_t depth);
 };
 

@@ -73,10 +73,26 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     return SearchNode(ply, depth, alpha, beta, side);
 }
 
+namespace {
+
+// Kept out of the node's own code: it runs once in POLL_INTERVAL nodes.
+[[gnu::noinline, gnu::cold]] void GiveTheWindowItsTurn(TEngine &engine)
+{
+    engine.nextPoll += POLL_INTERVAL;
+    engine.view->ProcessEventsDuringSearch();
+}
+
+}  // namespace
+
 // Search's recursion, on line codes kept in step with the board by its own drops and lifts.
+// Once stopRequested is set, every node lifts its stone and returns after its current child, with
+// no record and no store; its value then means nothing.
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
                                                   std::int16_t beta, std::uint8_t side)
 {
+    // The leaf loop counts several nodes at once, so a threshold is tested rather than a multiple.
+    if (nodes >= nextPoll) [[unlikely]]
+        GiveTheWindowItsTurn(*this);
     MoveEntry scratch;
     MoveEntry *const childLine = ChildLine(*this, ply, scratch);
     if (depth <= 0 || ply >= MAX_PLY)
@@ -213,13 +229,15 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
                 v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
                 v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
-                if (alpha < v && v < beta) {
+                if (alpha < v && v < beta && !stopRequested) {
                     childLine->column = NO_MOVE;
                     v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
             LiftStone(column, cell);
             score = savedScore;
+            if (stopRequested) [[unlikely]]
+                return best;
             if (record(i, v))
                 break;
         }

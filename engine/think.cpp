@@ -5,6 +5,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +53,9 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     std::int16_t alpha = -INFINITE_VALUE;
     std::int16_t beta = INFINITE_VALUE;
     const std::int64_t start = capped ? 0 : CurrentSecond();
+    nextPoll = POLL_INTERVAL;
+    std::memcpy(searchedCells, cells, sizeof cells);
+    searching = 1;
     for (;;) {
         // The first iteration always runs, whatever the clock says, so there is always a line to play.
         if (!capped && iterDepth > 1 && CurrentSecond() - start >= timeLimit)
@@ -59,19 +63,27 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
         if (iterDepth > lastIteration)
             break;
         std::int16_t e = Search(1, iterDepth, alpha, beta, colour);
+        if (stopRequested)
+            break;
         if (e <= alpha)
             e = Search(1, iterDepth, -INFINITE_VALUE, std::int16_t(e + 1), colour);
         else if (e >= beta)
             e = Search(1, iterDepth, std::int16_t(e - 1), INFINITE_VALUE, colour);
+        if (stopRequested)
+            break;
         alpha = std::int16_t(e - ASPIRATION);
         beta = std::int16_t(e + ASPIRATION);
         ShowVariation(e, iterDepth);
-        if (e > FOUND_WIN)
+        if (stopRequested || e > FOUND_WIN)
             break;  // a forced win; a forced loss plays on
         ++iterDepth;
     }
+    searching = 0;
 
     assert(IsConsistent() && "the search gives the board and its keys back as it found them");
+    // The window is closing: nothing more is shown, played or announced.
+    if (stopRequested)
+        return;
 
     char hashText[TEXT_SIZE], nodesText[TEXT_SIZE], hitsText[TEXT_SIZE], speedText[TEXT_SIZE];
     std::snprintf(hashText, sizeof hashText, "%ld / %ld / %ld", long(ttStored), long(ttHits), long(ttFailed));

@@ -1,4 +1,4 @@
-// The engine's only way to the window: five operations and three notification codes.
+// The engine's only way to the window: six operations and three notification codes.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ public:
     virtual void SetVariationText(const char *text) = 0;
     // Handles the events waiting in the queue; the only point where the window runs during a think.
     virtual void ProcessPendingEvents() = 0;
+    // Called from inside an iteration, every POLL_INTERVAL nodes, so that the window can repaint,
+    // open its menus and be closed while a long iteration runs. It must not change the position:
+    // board presses and new games stay refused, as between iterations.
+    virtual void ProcessEventsDuringSearch() = 0;
     virtual void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                                     const char *speedText) = 0;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -27,7 +28,23 @@ public:
         if (engine)
             moveNumbersSeen.push_back(engine->moveNumber);
     }
-    void ProcessPendingEvents() override { calls.emplace_back("ProcessPendingEvents"); }
+    std::function<void()> onPendingEvents;  // runs after each iteration's events are recorded, when set
+    void ProcessPendingEvents() override
+    {
+        calls.emplace_back("ProcessPendingEvents");
+        if (onPendingEvents)
+            onPendingEvents();
+    }
+    // Polls from inside an iteration are counted, not listed: how many there are depends on the
+    // node count, and the order of the other calls stays readable.
+    int pollsDuringSearch = 0;
+    std::function<void()> onPoll;  // runs at every poll, when set
+    void ProcessEventsDuringSearch() override
+    {
+        ++pollsDuringSearch;
+        if (onPoll)
+            onPoll();
+    }
     void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                             const char *speedText) override
     {

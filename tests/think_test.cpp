@@ -1,6 +1,7 @@
 // The machine's turn: iterations, the texts it shows, the stone it plays, and what it tells the
 // window, in order.
 #include <cmath>
+#include <cstring>
 #include <regex>
 
 #include "engine_fixture.h"
@@ -240,6 +241,94 @@ TEST_F(ThinkTest, ACappedThinkRepeatsAfterANewGame)
     EXPECT_EQ(first.nodes, second.nodes);
     EXPECT_EQ(first.stones, 7);
     EXPECT_EQ(second.stones, 7);
+}
+
+// The window gets its turn inside every long iteration, at the first node past each multiple of
+// the interval, and what it paints then is the board as the think found it, never a trial stone.
+TEST_F(ThinkTest, TheWindowIsPolledInsideIterationsAndPaintsTheRealBoard)
+{
+    PlayMoves(*engine, "4453");
+    std::uint8_t before[CELLS + 1];
+    std::memcpy(before, engine->cells, sizeof before);
+    std::vector<std::int64_t> nodesAtPoll;
+    int pollsSeeingATrialStone = 0;
+    view.onPoll = [&] {
+        nodesAtPoll.push_back(engine->nodes);
+        EXPECT_EQ(std::memcmp(engine->CellsToPaint(), before, sizeof before), 0) << "poll " << nodesAtPoll.size();
+        pollsSeeingATrialStone += std::memcmp(engine->cells, before, sizeof before) != 0;
+    };
+    Think(RED, 11);
+    const std::int64_t total = engine->nodes;
+    ASSERT_GT(total, 4 * POLL_INTERVAL) << "the think is long enough to be polled several times";
+    ASSERT_EQ(int(nodesAtPoll.size()), view.pollsDuringSearch);
+    // The last multiple may be passed by the think's final leaves, after its last node was entered.
+    EXPECT_GE(std::int64_t(nodesAtPoll.size()), total / POLL_INTERVAL - 1);
+    EXPECT_LE(std::int64_t(nodesAtPoll.size()), total / POLL_INTERVAL);
+    for (std::size_t k = 0; k < nodesAtPoll.size(); ++k) {
+        const std::int64_t threshold = std::int64_t(k + 1) * POLL_INTERVAL;
+        EXPECT_GE(nodesAtPoll[k], threshold) << "poll " << k;
+        EXPECT_LT(nodesAtPoll[k], threshold + COLUMNS + 1) << "poll " << k << " came late";
+    }
+    EXPECT_GT(pollsSeeingATrialStone, 0) << "the search drops its stones in cells while it is polled";
+    EXPECT_EQ(engine->CellsToPaint(), engine->cells) << "after the think the window paints the board itself";
+    EXPECT_EQ(engine->CountStones(), 5);
+}
+
+// A close during a think sets stopRequested: the search unwinds at once, and the think shows,
+// plays and announces nothing more, leaving the board and its keys as it found them.
+TEST_F(ThinkTest, AStopEndsTheThinkAtOnceWithNothingPlayed)
+{
+    struct Case {
+        const char *name;
+        int stopAtPoll;          // 0: stop between iterations instead
+        int stopAfterIteration;  // for a stop between iterations
+    };
+    const Case cases[] = {
+        {"at the first poll", 1, 0},
+        {"at a later poll, in a deeper iteration", 6, 0},
+        {"between iterations", 0, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->NewGame(RED);
+        engine->stopRequested = 0;
+        PlayMoves(*engine, "4453");
+        std::uint8_t cellsBefore[CELLS + 1];
+        std::int16_t topsBefore[COLUMNS];
+        std::memcpy(cellsBefore, engine->cells, sizeof cellsBefore);
+        std::memcpy(topsBefore, engine->colTop, sizeof topsBefore);
+        std::int64_t nodesAtStop = -1;
+        view.pollsDuringSearch = 0;
+        view.onPoll = [&] {
+            if (view.pollsDuringSearch == c.stopAtPoll) {
+                engine->stopRequested = 1;
+                nodesAtStop = engine->nodes;
+            }
+        };
+        int iterationsShown = 0;
+        view.onPendingEvents = [&] {
+            if (++iterationsShown == c.stopAfterIteration) {
+                engine->stopRequested = 1;
+                nodesAtStop = engine->nodes;
+            }
+        };
+        Think(RED, 11);
+        ASSERT_NE(nodesAtStop, -1) << "the stop was requested";
+        EXPECT_LT(engine->nodes - nodesAtStop, 1000) << "the search went on after the stop";
+        EXPECT_TRUE(view.CallsStartingWith("SetStatisticsTexts").empty());
+        EXPECT_TRUE(view.CallsStartingWith("RepaintBoard").empty());
+        EXPECT_TRUE(view.CallsStartingWith("PostNotification").empty());
+        if (c.stopAfterIteration > 0) {
+            EXPECT_EQ(int(view.CallsStartingWith("SetVariationText").size()), c.stopAfterIteration);
+        }
+        EXPECT_EQ(std::memcmp(engine->cells, cellsBefore, sizeof cellsBefore), 0);
+        EXPECT_EQ(std::memcmp(engine->colTop, topsBefore, sizeof topsBefore), 0);
+        EXPECT_TRUE(engine->IsConsistent());
+        EXPECT_EQ(engine->score, 0) << "the root's running score is restored";
+        EXPECT_EQ(engine->humanToMove, 0);
+        view.onPoll = nullptr;
+        view.onPendingEvents = nullptr;
+    }
 }
 
 }  // namespace

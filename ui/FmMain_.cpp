@@ -404,6 +404,8 @@ void TFmMain::PostNotification(int code) {
 void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
 
 void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+// Events inside an iteration wait for its end, as they always have, until the window handles them safely here.
+void TFmMain::ProcessEventsDuringSearch() {}
 
 void TFmMain::SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                                  const char *speedText) {

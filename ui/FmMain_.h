@@ -115,6 +115,7 @@ public:
     void PostNotification(int code) override;
     void SetVariationText(const char *text) override;
     void ProcessPendingEvents() override;
+    void ProcessEventsDuringSearch() override;
     void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                             const char *speedText) override;
 
