@@ -84,9 +84,19 @@ struct TTEntry {
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 
-// Releases the transposition table (table.cpp allocates it).
+// A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
+// so that a lookup reads only the slots whose tag matches. Never 0 for a stored position.
+inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
+{
+    // The slot numbers come from the low bits of the keys; the tag from the high byte of hash32.
+    const std::uint8_t tag = std::uint8_t((hash32 >> 24) ^ side);
+    return tag == 0 ? std::uint8_t(1) : tag;
+}
+
+// Releases the transposition table and its tags (table.cpp allocates them).
 struct TableRelease {
     void operator()(TTEntry *slots) const;
+    void operator()(std::uint8_t *tags) const;
 };
 
 struct TEngine {
@@ -133,6 +143,8 @@ struct TEngine {
     // drops and lifts its trial stones in `cells`.
     std::uint8_t searchedCells[CELLS + 1];
     std::uint8_t searching;  // 1 from the think's first Search until its last one returns
+    std::unique_ptr<std::uint8_t[], TableRelease> tags;  // SlotTag of each slot, 0 when it is empty
+    std::uint8_t tableCleared;  // 1 once ClearTable has run: before it slots and tags are undefined
 
     // Board (board.cpp)
     void MakeMove(int column, std::uint8_t colour);
@@ -161,8 +173,9 @@ struct TEngine {
     void RecomputeHash();
 
     // Transposition table (table.cpp)
-    bool CreateTable();  // false when the table cannot be allocated
+    bool CreateTable();  // false when the table or its tags cannot be allocated; then neither is
     void ClearTable();
+    bool TableTagsMatch() const;  // for asserts and tests: every tag is that of its slot
     TTEntry *ProbeTable(std::uint8_t side);
     void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                     std::uint8_t side);

@@ -1,6 +1,8 @@
-// The transposition table: eight slots per position, found from both keys.
+// The transposition table: eight slots per position, found from both keys, and a tag per slot
+// so that a lookup reads no slot of another position unless their tags happen to agree.
 #include "engine.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -13,6 +15,13 @@ namespace {
 constexpr std::size_t TABLE_ALIGNMENT = std::size_t(2) << 20;
 constexpr std::size_t TABLE_BYTES =
     (sizeof(TTEntry) * TABLE_SLOTS + TABLE_ALIGNMENT - 1) / TABLE_ALIGNMENT * TABLE_ALIGNMENT;
+constexpr std::size_t CACHE_LINE = 64;
+constexpr std::size_t TAG_BYTES = (TABLE_SLOTS + CACHE_LINE - 1) / CACHE_LINE * CACHE_LINE;
+
+// The run of seven slots is read as one 8-byte word of tags, whose last byte is not in the run.
+constexpr int RUN_SLOTS = SLOTS_PER_PROBE - 1;
+static_assert(SLOT_MASK + RUN_SLOTS + 1 <= TABLE_SLOTS, "the word of a run's tags stays in the array");
+static_assert(std::endian::native == std::endian::little, "byte k of a tag word is slot run + k");
 
 }  // namespace
 
@@ -21,15 +30,29 @@ void TableRelease::operator()(TTEntry *slots) const
     ::operator delete[](slots, std::align_val_t{TABLE_ALIGNMENT});
 }
 
+void TableRelease::operator()(std::uint8_t *tagBytes) const
+{
+    ::operator delete[](tagBytes, std::align_val_t{CACHE_LINE});
+}
+
 bool TEngine::CreateTable()
 {
+    table.reset();
+    tags.reset();
+    tableCleared = 0;
     void *memory = ::operator new[](TABLE_BYTES, std::align_val_t{TABLE_ALIGNMENT}, std::nothrow);
     if (memory == nullptr)
         return false;
+    table.reset(static_cast<TTEntry *>(memory));
+    void *tagMemory = ::operator new[](TAG_BYTES, std::align_val_t{CACHE_LINE}, std::nothrow);
+    if (tagMemory == nullptr) {
+        table.reset();  // both or neither
+        return false;
+    }
+    tags.reset(static_cast<std::uint8_t *>(tagMemory));
 #ifdef MADV_HUGEPAGE
     madvise(memory, TABLE_BYTES, MADV_HUGEPAGE);  // only a hint: the table works the same without
 #endif
-    table.reset(static_cast<TTEntry *>(memory));
     DrawKeys();
     return true;
 }
@@ -37,6 +60,20 @@ bool TEngine::CreateTable()
 void TEngine::ClearTable()
 {
     std::memset(static_cast<void *>(table.get()), 0, sizeof(TTEntry) * TABLE_SLOTS);
+    std::memset(tags.get(), 0, TABLE_SLOTS);
+    tableCleared = 1;
+}
+
+bool TEngine::TableTagsMatch() const
+{
+    for (std::uint32_t slot = 0; slot < TABLE_SLOTS; ++slot) {
+        const TTEntry &entry = table[slot];
+        const std::uint8_t expected =
+            entry.bound == BOUND_EMPTY ? std::uint8_t(0) : SlotTag(entry.check32, entry.sideToMove);
+        if (tags[slot] != expected)
+            return false;
+    }
+    return true;
 }
 
 // Slot 0 comes from hash32 alone, slots 1 to 7 lie next to each other from (hash16 + hash32).
@@ -48,19 +85,20 @@ inline std::uint32_t RunStart(std::uint16_t hash16, std::uint32_t hash32)
     return (std::uint32_t(hash16) + hash32) & SLOT_MASK;
 }
 
-// The first of the position's eight slots that `accepts` takes, or none.
-template <typename Accepts>
-inline TTEntry *FindSlot(TTEntry *table, std::uint16_t hash16, std::uint32_t hash32, Accepts accepts)
+// The run's slots whose tag is `tag`, as the high bit of byte k for slot run + k.
+inline std::uint64_t RunMatches(const std::uint8_t *runTags, std::uint8_t tag)
 {
-    TTEntry *slot = &table[FirstSlot(hash32)];
-    if (accepts(*slot))
-        return slot;
-    slot = &table[RunStart(hash16, hash32)];
-    for (const TTEntry *end = slot + (SLOTS_PER_PROBE - 1); slot != end; ++slot)
-        if (accepts(*slot))
-            return slot;
-    return nullptr;
+    constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7F;
+    constexpr std::uint64_t RUN_HIGH_BITS = 0x0080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, runTags, sizeof word);
+    const std::uint64_t differences = word ^ (EVERY_BYTE * tag);
+    // A byte's high bit survives only where the byte is zero, with no carry from its neighbours.
+    return ~(((differences & LOW_BITS) + LOW_BITS) | differences | LOW_BITS) & RUN_HIGH_BITS;
 }
+
+constexpr int BITS_PER_BYTE = 8;
 
 }  // namespace
 
@@ -71,17 +109,32 @@ std::uint32_t TEngine::TableSlot(int index) const
 
 void TEngine::PrefetchSlots(std::uint16_t positionHash16, std::uint32_t positionHash32) const
 {
-    __builtin_prefetch(&table[FirstSlot(positionHash32)]);
-    __builtin_prefetch(&table[RunStart(positionHash16, positionHash32)]);
+    const std::uint32_t first = FirstSlot(positionHash32);
+    const std::uint32_t run = RunStart(positionHash16, positionHash32);
+    __builtin_prefetch(&tags[first]);
+    __builtin_prefetch(&tags[run]);
+    __builtin_prefetch(&table[first]);
+    __builtin_prefetch(&table[run]);
 }
 
 TTEntry *TEngine::ProbeTable(std::uint8_t side)
 {
-    const auto holds = [&](const TTEntry &slot) { return slot.Holds(hash16, hash32, side); };
-    TTEntry *slot = FindSlot(table.get(), hash16, hash32, holds);
-    if (slot)
+    const std::uint8_t tag = SlotTag(hash32, side);
+    TTEntry *const slots = table.get();
+    const std::uint32_t first = FirstSlot(hash32);
+    if (tags[first] == tag && slots[first].Holds(hash16, hash32, side)) {
         ++ttHits;
-    return slot;
+        return &slots[first];
+    }
+    const std::uint32_t run = RunStart(hash16, hash32);
+    for (std::uint64_t matches = RunMatches(&tags[run], tag); matches != 0; matches &= matches - 1) {
+        TTEntry *const slot = &slots[run + std::uint32_t(std::countr_zero(matches) / BITS_PER_BYTE)];
+        if (slot->Holds(hash16, hash32, side)) {
+            ++ttHits;
+            return slot;
+        }
+    }
+    return nullptr;
 }
 
 // Takes the first slot that is empty, or holds a shorter result, or an equally long one that is
@@ -89,21 +142,31 @@ TTEntry *TEngine::ProbeTable(std::uint8_t side)
 void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                          std::uint8_t side)
 {
-    const auto replaceable = [&](const TTEntry &slot) {
-        return slot.bound == BOUND_EMPTY ||
-               10 * (int(horizon) - int(slot.horizon)) + (slot.bound != BOUND_EXACT ? 1 : 0) > 0;
+    const auto takes = [&](std::uint32_t slot) {
+        if (tags[slot] == 0)
+            return true;  // empty: its bytes need not be read
+        const TTEntry &entry = table[slot];
+        return 10 * (int(horizon) - int(entry.horizon)) + (entry.bound != BOUND_EXACT ? 1 : 0) > 0;
     };
-    TTEntry *slot = FindSlot(table.get(), hash16, hash32, replaceable);
-    if (!slot) {
-        ++ttFailed;
-        return;
+    std::uint32_t slot = FirstSlot(hash32);
+    if (!takes(slot)) {
+        const std::uint32_t run = RunStart(hash16, hash32);
+        slot = run;
+        while (slot != run + RUN_SLOTS && !takes(slot))
+            ++slot;
+        if (slot == run + RUN_SLOTS) {
+            ++ttFailed;
+            return;
+        }
     }
-    slot->check16 = hash16;
-    slot->check32 = hash32;
-    slot->horizon = horizon;
-    slot->value = value;
-    slot->bound = bound;
-    slot->bestColumn = bestColumn;
-    slot->sideToMove = side;
+    TTEntry &entry = table[slot];
+    entry.check16 = hash16;
+    entry.check32 = hash32;
+    entry.horizon = horizon;
+    entry.value = value;
+    entry.bound = bound;
+    entry.bestColumn = bestColumn;
+    entry.sideToMove = side;
+    tags[slot] = SlotTag(hash32, side);
     ++ttStored;
 }

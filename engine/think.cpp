@@ -40,6 +40,8 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     ++moveNumber;
     RecomputeHash();
     assert(IsConsistent());
+    // Before the first ClearTable the slots and their tags are undefined, and no think runs then.
+    assert(!tableCleared || TableTagsMatch());
     machineColor = colour;
     humanColor = OtherColour(colour);
     SetWindowScores(humanColor, machineColor);
@@ -81,6 +83,7 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     searching = 0;
 
     assert(IsConsistent() && "the search gives the board and its keys back as it found them");
+    assert((!tableCleared || TableTagsMatch()) && "every store and update kept the tags in step");
     // The window is closing: nothing more is shown, played or announced.
     if (stopRequested)
         return;

@@ -122,6 +122,14 @@ inline void SetBoard(TEngine &engine, std::initializer_list<const char *> rowsTo
     engine.moveNumber = engine.CountStones();
 }
 
+// For tests that write a slot directly: gives the slot the tag a store would have given it, 0
+// when it is empty, so that lookups see the slot as written.
+inline void RetagSlot(TEngine &engine, std::uint32_t slot)
+{
+    const TTEntry &entry = engine.table[slot];
+    engine.tags[slot] = entry.bound == BOUND_EMPTY ? std::uint8_t(0) : SlotTag(entry.check32, entry.sideToMove);
+}
+
 // Sets up a move string as the bench tool does; fails the test if the string is refused.
 inline void PlayMoves(TEngine &engine, const std::string &moves)
 {

@@ -77,6 +77,8 @@ TEST_F(TableTest, SlotSequenceOfAPosition)
         // highest slot ever used is 524285
         {0x0000, 0xFFFFFFFF, {524279, 524280, 524281, 524282, 524283, 524284, 524285, -1}},
         {0x0000, 0x00000000, {0, 1, 2, 3, 4, 5, 6, -1}},
+        // the first slot lies just after the run
+        {0x0001, 0x00000107, {263, 256, 257, 258, 259, 260, 261, 262}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "hash16 " << c.hash16 << " hash32 " << c.hash32);
@@ -218,11 +220,13 @@ TEST_F(TableTest, ProbeWalksPastEmptySlots)
     last.bound = BOUND_UPPER;
     last.bestColumn = 6;
     last.sideToMove = YELLOW;
+    RetagSlot(*engine, 278);
     const TTEntry *found = engine->ProbeTable(YELLOW);
     EXPECT_EQ(found, &last);
     EXPECT_EQ(engine->ttHits, 1);
 
     last.bound = BOUND_EMPTY;  // keys that match in an empty slot are no entry
+    RetagSlot(*engine, 278);
     EXPECT_EQ(engine->ProbeTable(YELLOW), nullptr);
 }
 
