@@ -30,10 +30,16 @@ inline constexpr int CELLS = COLUMNS * ROWS;  // 42; arrays by cell have CELLS +
 inline constexpr int DIRECTIONS = 4;
 inline constexpr int WINDOW_CELLS = 4;  // a window is four cells in a line
 inline constexpr int COLOUR_CODES = 6;
+inline constexpr int COLOURS = 2;  // red and yellow
 inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum to 0..20
 inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf
 inline constexpr int MAX_ITERATION = 29;  // the deepest iteration of a think
 inline constexpr int ROOT_LIST_ROW = 30;  // row of `moves` holding the saved root list
+// Rows and entries of pv: lines use rows 1..29 and entries up to 29; rows 30 and 31 take the marks
+// of nodes at plies 29 and 30, and entries 30 and 31 what a copy two entries at a time carries on.
+inline constexpr int PV_ROWS = MAX_PLY + 2;
+inline constexpr int PV_CHILD_STEP = PV_ROWS + 1;  // from pv[p][p] to pv[p + 1][p + 1]
+inline constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
 
 inline constexpr std::int16_t WIN_VALUE = 10000;     // EvaluateMove's four in a row; table wins
 inline constexpr std::int16_t WIN_THRESHOLD = 9901;  // |value| from here on is a win or a loss
@@ -84,6 +90,16 @@ struct TTEntry {
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 
+// A cell's four lines as a stone of one colour dropped there sees them: where the stone's values
+// lie in the table of drop values, to be indexed by each line's code, and what the stone adds to
+// each line's code. A direction with no window has line 0, whose code stays 0, and finds 0.
+struct DropPlace {
+    const std::int16_t *values[DIRECTIONS];
+    std::uint8_t line[DIRECTIONS];
+    std::uint16_t codeStep[DIRECTIONS];
+    std::int16_t centrality;  // what the windows through the cell add to any stone there
+};
+
 // A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
 // so that a lookup reads only the slots whose tag matches. Never 0 for a stored position.
 inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
@@ -107,7 +123,7 @@ struct TEngine {
     std::uint8_t humanColor;
     std::int16_t windowScore[WINDOW_SUMS];
     std::int16_t score;  // running evaluation of the searched line, machine's side
-    MoveEntry pv[MAX_PLY][MAX_PLY];
+    MoveEntry pv[PV_ROWS][PV_ROWS];
     MoveEntry moves[ROOT_LIST_ROW + 1][COLUMNS];
     std::int16_t colTop[COLUMNS];
     std::int16_t parity[COLOUR_CODES];
@@ -138,6 +154,8 @@ struct TEngine {
     // call of Search from outside, kept up to date by its drops and lifts.
     std::uint16_t lineCode[LINE_COUNT + 1];
     const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
+    DropPlace dropPlaces[COLOURS][CELLS + 1];  // by colour (red, yellow) and cell, into dropValues
+    std::uint8_t fullColumns;  // bit c: column c is full; kept by the search's drops and lifts
     std::int64_t nextPoll;  // node count at which the search next gives the window its turn
     // The board as it was when the think's search began; the window paints it while the search
     // drops and lifts its trial stones in `cells`.
@@ -188,12 +206,17 @@ struct TEngine {
     void PromoteMove(int column, int ply, int count);
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
+    std::int16_t ListOpenColumns(int ply);  // GenerateMoves from fullColumns (moves.h)
 
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                         std::uint8_t side);
-    std::int16_t SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
-                            std::uint8_t side);
+    // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
+    // which lists its moves from the saved root list and records their scores; nothing below it
+    // tests for the root.
+    template <bool ROOT>
+    std::int16_t SearchNode(MoveEntry *line, std::int16_t ply, std::int16_t depth, std::int16_t alpha,
+                            std::int16_t beta, std::uint8_t side);
     std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();

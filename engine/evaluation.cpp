@@ -156,9 +156,25 @@ const std::int16_t *DropValuesFor(const std::int16_t *windowScore, const std::in
 
 void TEngine::PrepareLineCodes()
 {
+    dropValues = DropValuesFor(windowScore, parity);
+    for (int digit = 0; digit < COLOURS; ++digit) {
+        for (int cell = 0; cell <= CELLS; ++cell) {
+            DropPlace &place = dropPlaces[digit][cell];
+            for (int d = 0; d < DIRECTIONS; ++d) {
+                const lines::LinePlace &linePlace = lines::linePlaces[cell][d];
+                place.values[d] = dropValues + linePlace.valueBase[digit];
+                place.line[d] = linePlace.line;
+                place.codeStep[d] = linePlace.codeStep[digit];
+            }
+            place.centrality = std::int16_t(CENTRALITY_WEIGHT * cellWindows[cell]);
+        }
+    }
     std::memset(lineCode, 0, sizeof lineCode);
+    fullColumns = 0;
     for (int cell = 1; cell <= CELLS; ++cell)
         if (cells[cell] != EMPTY)
-            lines::ShiftCodes<+1>(lineCode, cell, cells[cell]);
-    dropValues = DropValuesFor(windowScore, parity);
+            lines::ShiftCodes<+1>(lineCode, dropPlaces[lines::DigitIndex(cells[cell])][cell]);
+    for (int column = 0; column < COLUMNS; ++column)
+        if (colTop[column] > TOP_ROW_START + column)
+            fullColumns = std::uint8_t(fullColumns | 1 << column);
 }

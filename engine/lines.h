@@ -48,7 +48,8 @@ struct LinePlace {
     std::uint16_t codeStep[2];
     std::uint32_t valueBase[2];
 };
-inline constexpr int DigitIndex(std::uint8_t colour) { return colour == RED ? 0 : 1; }
+inline constexpr int DigitIndex(std::uint8_t colour) { return colour >> 2; }
+static_assert(DigitIndex(RED) == 0 && DigitIndex(YELLOW) == 1);
 
 inline constexpr auto linePlaces = [] {
     std::array<std::array<LinePlace, DIRECTIONS>, CELLS + 1> places{};
@@ -91,47 +92,50 @@ inline constexpr auto linePlaces = [] {
 
 }  // namespace lines
 
-// What a stone of `colour` dropped into `cell` (free, on top of its column) would be worth, as
-// EvaluateMove gives it once it is there: the sum over its four lines, where a four in a row is
-// worth WIN_VALUE on its own and no other sum reaches it. The board is not touched.
-inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
-{
-    const auto &places = lines::linePlaces[cell];
-    const int digit = lines::DigitIndex(colour);
-    const int value = dropValues[places[0].valueBase[digit] + lineCode[places[0].line]] +
-                      dropValues[places[1].valueBase[digit] + lineCode[places[1].line]] +
-                      dropValues[places[2].valueBase[digit] + lineCode[places[2].line]] +
-                      dropValues[places[3].valueBase[digit] + lineCode[places[3].line]];
-    return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + CENTRALITY_WEIGHT * cellWindows[cell]);
-}
-
 namespace lines {
 
-// Puts a stone of `colour` at `cell` into the line codes (SIGN +1) or takes it out (-1); written
-// out for the four directions, since the search does it at every drop and lift.
-template <int SIGN>
-inline void ShiftCodes(std::uint16_t *lineCode, int cell, std::uint8_t colour)
+// What a stone dropped at `place` would be worth, as EvaluateMove gives it once it is there: the
+// sum over its four lines, where a four in a row is worth WIN_VALUE on its own and no other sum
+// reaches it.
+inline std::int16_t ValueAt(const DropPlace &place, const std::uint16_t *lineCode)
 {
-    const auto &places = linePlaces[cell];
-    const int digit = DigitIndex(colour);
-    lineCode[places[0].line] = std::uint16_t(lineCode[places[0].line] + SIGN * places[0].codeStep[digit]);
-    lineCode[places[1].line] = std::uint16_t(lineCode[places[1].line] + SIGN * places[1].codeStep[digit]);
-    lineCode[places[2].line] = std::uint16_t(lineCode[places[2].line] + SIGN * places[2].codeStep[digit]);
-    lineCode[places[3].line] = std::uint16_t(lineCode[places[3].line] + SIGN * places[3].codeStep[digit]);
+    const int value = place.values[0][lineCode[place.line[0]]] + place.values[1][lineCode[place.line[1]]] +
+                      place.values[2][lineCode[place.line[2]]] + place.values[3][lineCode[place.line[3]]];
+    return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + place.centrality);
+}
+
+// Puts the stone of `place` into the line codes (SIGN +1) or takes it out (-1); written out for the
+// four directions, since the search does it at every drop and lift.
+template <int SIGN>
+inline void ShiftCodes(std::uint16_t *lineCode, const DropPlace &place)
+{
+    lineCode[place.line[0]] = std::uint16_t(lineCode[place.line[0]] + SIGN * place.codeStep[0]);
+    lineCode[place.line[1]] = std::uint16_t(lineCode[place.line[1]] + SIGN * place.codeStep[1]);
+    lineCode[place.line[2]] = std::uint16_t(lineCode[place.line[2]] + SIGN * place.codeStep[2]);
+    lineCode[place.line[3]] = std::uint16_t(lineCode[place.line[3]] + SIGN * place.codeStep[3]);
 }
 
 }  // namespace lines
+
+// The board is not touched.
+inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
+{
+    return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], lineCode);
+}
 
 inline int TEngine::DropStone(int column, std::uint8_t colour)
 {
     const int cell = colTop[column];
     MakeMove(column, colour);
-    lines::ShiftCodes<+1>(lineCode, cell, colour);
+    lines::ShiftCodes<+1>(lineCode, dropPlaces[lines::DigitIndex(colour)][cell]);
+    if (cell >= TOP_ROW_START)
+        fullColumns = std::uint8_t(fullColumns | 1 << column);
     return cell;
 }
 
 inline void TEngine::LiftStone(int column, int cell)
 {
-    lines::ShiftCodes<-1>(lineCode, cell, cells[cell]);
+    lines::ShiftCodes<-1>(lineCode, dropPlaces[lines::DigitIndex(cells[cell])][cell]);
+    fullColumns = std::uint8_t(fullColumns & ~(1 << column));
     UnmakeMove(column);
 }

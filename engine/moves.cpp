@@ -3,12 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
-
-}  // namespace
-
 std::int16_t TEngine::GenerateMoves(int ply)
 {
     std::int16_t count = 0;

@@ -1,8 +1,11 @@
 // Principal-variation alpha-beta search with a transposition table.
 #include "engine.h"
 #include "lines.h"
+#include "moves.h"
 
+#include <cassert>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,31 +28,40 @@ void TEngine::ClearPV()
 
 namespace {
 
-// The line of a node at `ply` starts at pv[ply][ply]; its child's at pv[ply + 1][ply + 1]. Nodes at
-// plies 29 and 30 have no child row: their marks go to a scratch entry that nobody reads.
-inline MoveEntry *ChildLine(TEngine &engine, int ply, MoveEntry &scratch)
+// Kept out of the node's own code: it runs once in POLL_INTERVAL nodes.
+[[gnu::noinline, gnu::cold]] void GiveTheWindowItsTurn(TEngine &engine)
 {
-    return ply < LAST_PV_ROW ? &engine.pv[ply + 1][ply + 1] : &scratch;
+    engine.nextPoll += POLL_INTERVAL;
+    engine.view->ProcessEventsDuringSearch();
 }
 
-// The node's line becomes `move` followed by its child's line, up to the child's end or the row's.
+// The node's line becomes `move` followed by its child's line, up to the child's end or the row's
+// last entry, two entries at a time: the entry after the end may be copied too, and is never read.
 inline void SetLine(MoveEntry *line, const MoveEntry *childLine, int ply, MoveEntry move)
 {
     line[0] = move;
     MoveEntry *to = line + 1;
-    for (const MoveEntry *from = childLine, *end = childLine + (LAST_PV_ROW - ply); from != end; ++from) {
-        *to++ = *from;
-        if (from->column == NO_MOVE)
+    for (int k = 0, room = LAST_PV_ROW - ply; k < room; k += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, childLine + k, sizeof pair);
+        std::memcpy(to + k, &pair, sizeof pair);
+        if (childLine[k].column == NO_MOVE || childLine[k + 1].column == NO_MOVE)
             break;
     }
+}
+
+// The same when the child's line is empty, as it is wherever nothing was searched below the move.
+inline void SetLineAlone(MoveEntry *line, const MoveEntry *childLine, MoveEntry move)
+{
+    line[0] = move;
+    line[1] = *childLine;
 }
 
 }  // namespace
 
 void TEngine::UpdatePV(int ply, int index)
 {
-    MoveEntry scratch;
-    SetLine(&pv[ply][ply], ChildLine(*this, ply, scratch), ply, moves[ply][index]);
+    SetLine(&pv[ply][ply], &pv[ply + 1][ply + 1], ply, moves[ply][index]);
 }
 
 // A node that is not searched further: it counts, and its value is the running score.
@@ -70,40 +82,38 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 {
     // The board may have been written since the last search (the person's stone is).
     PrepareLineCodes();
-    return SearchNode(ply, depth, alpha, beta, side);
+    if (depth <= 0 || ply >= MAX_PLY) {
+        if (nodes >= nextPoll) [[unlikely]]
+            GiveTheWindowItsTurn(*this);
+        MoveEntry scratch;  // the child line of a leaf beyond the rows of pv
+        return LeafNode(ply <= MAX_PLY ? &pv[ply][ply] + PV_CHILD_STEP : &scratch, side);
+    }
+    MoveEntry *const line = &pv[ply][ply];
+    return ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
+                    : SearchNode<false>(line, ply, depth, alpha, beta, side);
 }
 
-namespace {
-
-// Kept out of the node's own code: it runs once in POLL_INTERVAL nodes.
-[[gnu::noinline, gnu::cold]] void GiveTheWindowItsTurn(TEngine &engine)
-{
-    engine.nextPoll += POLL_INTERVAL;
-    engine.view->ProcessEventsDuringSearch();
-}
-
-}  // namespace
 
 // Search's recursion, on line codes kept in step with the board by its own drops and lifts.
 // Once stopRequested is set, every node lifts its stone and returns after its current child, with
 // no record and no store; its value then means nothing.
-[[gnu::flatten]] std::int16_t TEngine::SearchNode(std::int16_t ply, std::int16_t depth, std::int16_t alpha,
-                                                  std::int16_t beta, std::uint8_t side)
+template <bool ROOT>
+[[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, std::int16_t ply, std::int16_t depth,
+                                                  std::int16_t alpha, std::int16_t beta, std::uint8_t side)
 {
     // The leaf loop counts several nodes at once, so a threshold is tested rather than a multiple.
     if (nodes >= nextPoll) [[unlikely]]
         GiveTheWindowItsTurn(*this);
-    MoveEntry scratch;
-    MoveEntry *const childLine = ChildLine(*this, ply, scratch);
-    if (depth <= 0 || ply >= MAX_PLY)
-        return LeafNode(childLine, side);
+    assert(depth > 0 && ply < MAX_PLY && line == &pv[ply][ply]);
+    MoveEntry *const childLine = line + PV_CHILD_STEP;
     hashMove = NO_HASH_MOVE;
     ++nodes;
+    assert(childLine->column == NO_MOVE && "a node's child line is empty when it is entered");
 
     // Table lookup: a deep enough result ends the node or narrows its window; any result gives
     // the move to try first.
     TTEntry *entry = nullptr;
-    const bool probed = ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY;
+    const bool probed = !ROOT && ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY;
     if (probed) {
         entry = ProbeTable(side);
         if (entry) {
@@ -136,13 +146,13 @@ namespace {
     // Move list.
     std::int16_t savedScore;
     int count;
-    if (ply == 1) {
+    if constexpr (ROOT) {
         score = 0;
         savedScore = 0;
         count = PrepareRootMoves();
     } else {
         savedScore = score;
-        count = GenerateMoves(ply);
+        count = ListOpenColumns(ply);
     }
     if (count == 0) {
         childLine->column = NO_MOVE;
@@ -161,19 +171,10 @@ namespace {
     const std::int16_t childPly = std::int16_t(ply + 1);
     const std::int16_t childDepth = std::int16_t(depth - 1);
     const bool sideIsMachine = side == machineColor;
-    MoveEntry *const line = &pv[ply][ply];
     const MoveEntry *const list = moves[ply];
-    // What searching move i gave: its root score, the node's best and line, the window; true at a
-    // cutoff. The child's line is marked empty after every move.
-    const auto record = [&](int i, std::int16_t v) {
-        if (ply == 1)
-            moves[ROOT_LIST_ROW][i].score = v;
-        if (v > best) {
-            best = v;
-            bestIndex = i;
-            SetLine(line, childLine, ply, list[i]);
-        }
-        childLine->column = NO_MOVE;
+    const DropPlace *const places = dropPlaces[lines::DigitIndex(side)];
+    // What searching move i gave to the window: true at a cutoff.
+    const auto narrow = [&](std::int16_t v) {
         if (v > alpha) {
             if (v >= beta) {
                 bound = BOUND_LOWER;
@@ -185,60 +186,98 @@ namespace {
         return false;
     };
 
-    if (childDepth <= 0) {
-        // Every child is a leaf: each is counted and scored here from the stone's value, with no
-        // call and no drop. A leaf's value is the running score from the side to move there.
-        MoveEntry grandchildScratch;
-        MoveEntry *const grandchildLine = ChildLine(*this, childPly, grandchildScratch);
-        for (int i = 0; i < count; ++i) {
-            const int column = list[i].column;
-            const std::int16_t moveValue = ValueOfDrop(colTop[column], side);
+    if (childDepth <= 0 || childPly >= MAX_PLY) {
+        // Every child is a leaf: each is scored here from the stone's value, with no call and no
+        // drop, and they are counted together. A leaf's value is the running score from the side
+        // to move there; the child's line stays empty.
+        int scored = 0;
+        const auto countLeaves = [&] {
+            if (scored > 0) {
+                nodes += scored;
+                hashMove = NO_HASH_MOVE;
+                (childLine + PV_CHILD_STEP)->column = NO_MOVE;  // what each leaf marks
+            }
+        };
+        for (; scored < count; ++scored) {
+            const std::int16_t moveValue = lines::ValueAt(places[colTop[list[scored].column]], lineCode);
             if (moveValue == WIN_VALUE) {
-                SetLine(line, childLine, ply, list[i]);
+                countLeaves();
+                SetLineAlone(line, childLine, list[scored]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            hashMove = NO_HASH_MOVE;
-            ++nodes;
-            grandchildLine->column = NO_MOVE;
             const std::int16_t v = sideIsMachine ? std::int16_t(savedScore + moveValue)
                                                  : Negate(std::int16_t(savedScore - moveValue));
-            if (record(i, v))
+            if constexpr (ROOT)
+                moves[ROOT_LIST_ROW][scored].score = v;
+            if (v > best) {
+                best = v;
+                bestIndex = scored;
+                SetLineAlone(line, childLine, list[scored]);
+            }
+            if (narrow(v)) {
+                ++scored;
                 break;
+            }
         }
+        countLeaves();
     } else {
+        const std::uint16_t nodeHash16 = hash16;
+        const std::uint32_t nodeHash32 = hash32;
         // The children look themselves up in the table: ask for their slots early, all at once.
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
             for (int i = 0; i < count; ++i) {
                 const int cell = colTop[list[i].column];
-                PrefetchSlots(std::uint16_t(hash16 ^ key16[cell][side]), hash32 ^ key32[cell][side]);
+                PrefetchSlots(std::uint16_t(nodeHash16 ^ key16[cell][side]), nodeHash32 ^ key32[cell][side]);
             }
         }
         for (int i = 0; i < count; ++i) {
             const int column = list[i].column;
             // The stone is scored before it is dropped: a four never needs the board.
             const int cell = colTop[column];
-            const std::int16_t moveValue = ValueOfDrop(cell, side);
+            const DropPlace &place = places[cell];
+            const std::int16_t moveValue = lines::ValueAt(place, lineCode);
             if (moveValue == WIN_VALUE) {
-                SetLine(line, childLine, ply, list[i]);
+                SetLineAlone(line, childLine, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
             score = std::int16_t(sideIsMachine ? savedScore + moveValue : savedScore - moveValue);
-            DropStone(column, side);
+            // Drop: what MakeMove does, with the cell and the keys at hand.
+            cells[cell] = side;
+            colTop[column] = std::int16_t(cell + COLUMNS);
+            hash16 = std::uint16_t(nodeHash16 ^ key16[cell][side]);
+            hash32 = nodeHash32 ^ key32[cell][side];
+            lines::ShiftCodes<+1>(lineCode, place);
+            if (cell >= TOP_ROW_START)
+                fullColumns = std::uint8_t(fullColumns | 1 << column);
             std::int16_t v;
             if (i == 0) {
-                v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+                v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
-                v = Negate(SearchNode(childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
+                v = Negate(SearchNode<false>(childLine, childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
                 if (alpha < v && v < beta && !stopRequested) {
                     childLine->column = NO_MOVE;
-                    v = Negate(SearchNode(childPly, childDepth, Negate(beta), Negate(v), opponent));
+                    v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
-            LiftStone(column, cell);
+            // Lift: the keys go back to the node's own.
+            fullColumns = std::uint8_t(fullColumns & ~(1 << column));
+            lines::ShiftCodes<-1>(lineCode, place);
+            hash16 = nodeHash16;
+            hash32 = nodeHash32;
+            colTop[column] = std::int16_t(cell);
+            cells[cell] = EMPTY;
             score = savedScore;
             if (stopRequested) [[unlikely]]
                 return best;
-            if (record(i, v))
+            if constexpr (ROOT)
+                moves[ROOT_LIST_ROW][i].score = v;
+            if (v > best) {
+                best = v;
+                bestIndex = i;
+                SetLine(line, childLine, ply, list[i]);
+            }
+            childLine->column = NO_MOVE;
+            if (narrow(v))
                 break;
         }
     }
@@ -253,7 +292,7 @@ namespace {
             reach = WIN_VALUE - size - ply;
         }
         const std::int16_t horizon = std::int16_t(moveNumber + ply + reach);
-        const std::uint8_t bestColumn = std::uint8_t(moves[ply][bestIndex].column);
+        const std::uint8_t bestColumn = std::uint8_t(list[bestIndex].column);
         if (entry) {
             // A descendant may have taken the slot over for another position since the lookup;
             // then this result is dropped rather than written under the other position's keys.

@@ -36,6 +36,7 @@ protected:
                 ASSERT_EQ(predicted, engine->EvaluateMove(column)) << "stone " << stones << " in column " << column;
                 played[stones] = column;
                 cellsPlayed[stones++] = cell;
+                ASSERT_EQ(bool(engine->fullColumns & (1 << column)), engine->colTop[column] > CELLS);
                 if (predicted == WIN_VALUE)
                     break;
                 colour = OtherColour(colour);
@@ -53,9 +54,11 @@ protected:
     {
         std::uint16_t kept[LINE_COUNT + 1];
         std::memcpy(kept, engine->lineCode, sizeof kept);
+        const std::uint8_t keptFull = engine->fullColumns;
         engine->PrepareLineCodes();
         for (int line = 0; line <= LINE_COUNT; ++line)
             ASSERT_EQ(kept[line], engine->lineCode[line]) << "line " << line;
+        ASSERT_EQ(keptFull, engine->fullColumns) << "the full columns";
     }
 };
 
@@ -111,6 +114,19 @@ TEST_F(DropValueTest, ASearchFromOutsideReadsTheBoardAsItIsNow)
     engine->SetWindowScores(RED, YELLOW);
     EXPECT_EQ(engine->Search(2, 1, -INFINITE_VALUE, INFINITE_VALUE, RED), WIN_VALUE - 2);
     EXPECT_EQ(engine->pv[2][2].column, 3);
+}
+
+// The search drops and lifts its stones itself: after a search the line codes and the full
+// columns are still those of the board.
+TEST_F(DropValueTest, ASearchGivesTheLineCodesBack)
+{
+    SetBoard(*engine, {".......", "...Y...", "..RR...", "..YY...", ".RYRY..", "YRRYRY."});
+    engine->RecomputeHash();
+    engine->SetWindowScores(RED, YELLOW);
+    engine->Search(2, 6, -INFINITE_VALUE, INFINITE_VALUE, RED);
+    ASSERT_GT(engine->nodes, 1000);
+    ExpectCodesOfTheBoard();
+    EXPECT_TRUE(engine->IsConsistent());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Move lists: the centre-first order, the table move brought to the front, the sorted root list.
+#include <cstring>
+
 #include "engine_fixture.h"
+#include "moves.h"
 
 namespace {
 
@@ -136,6 +139,34 @@ TEST_F(MovesTest, PrepareRootMovesSavesTheListOnceThenSortsIt)
     EXPECT_EQ(ListColumns(*engine, 1, 6), (std::vector<int>{5, 4, 1, 6, 0, 2}));
     EXPECT_EQ(ListColumns(*engine, ROOT_LIST_ROW, 6), (std::vector<int>{5, 4, 1, 6, 0, 2}));
     EXPECT_EQ(engine->moves[1][0].score, 60);
+}
+
+}  // namespace
+
+namespace {
+
+// The search lists its moves from the set of full columns: for every set, the list GenerateMoves
+// gives from the column tops.
+TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
+{
+    for (int full = 0; full < 1 << COLUMNS; ++full) {
+        SCOPED_TRACE("full columns " + std::to_string(full));
+        std::memset(engine->cells, EMPTY, sizeof engine->cells);
+        for (int column = 0; column < COLUMNS; ++column) {
+            const bool isFull = full & (1 << column);
+            const int height = isFull ? ROWS : column % ROWS;  // open columns of several heights
+            for (int row = 0; row < height; ++row)
+                engine->cells[COLUMNS * row + column + 1] = (row + column) % 2 ? RED : YELLOW;
+            engine->colTop[column] = std::int16_t(COLUMNS * height + column + 1);
+        }
+        engine->PrepareLineCodes();
+        ASSERT_EQ(engine->fullColumns, full);
+        const int count = engine->GenerateMoves(5);
+        const std::vector<int> expected = ListColumns(*engine, 5, count);
+        SetList(6, {-7, -7, -7, -7, -7, -7, -7});
+        ASSERT_EQ(engine->ListOpenColumns(6), count);
+        EXPECT_EQ(ListColumns(*engine, 6, count), expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+//
+// The search's move lists, read from a table by the set of full columns instead of testing each
+// column's top at every node.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "engine.h"
+
+namespace movelists {
+
+inline constexpr int COLUMN_SETS = 1 << COLUMNS;
+inline constexpr int centreFirst[COLUMNS] = {3, 4, 2, 1, 5, 0, 6};
+
+struct OpenColumns {
+    MoveEntry list[COLUMNS];  // entries from count on are not used; scores 0
+    std::int16_t count;
+};
+
+// By the mask of full columns: the open ones in the order of GenerateMoves.
+inline constexpr auto openColumns = [] {
+    std::array<OpenColumns, COLUMN_SETS> lists{};
+    for (int full = 0; full < COLUMN_SETS; ++full)
+        for (const int column : centreFirst)
+            if (!(full & (1 << column)))
+                lists[full].list[lists[full].count++] = {std::int16_t(column), 0};
+    return lists;
+}();
+
+}  // namespace movelists
+
+// Copies all seven entries whole, in one go: entries from the count on are never read, and the
+// scores of the lists below the root are never read either (only the saved root list has any).
+inline std::int16_t TEngine::ListOpenColumns(int ply)
+{
+    const movelists::OpenColumns &open = movelists::openColumns[fullColumns];
+    std::memcpy(moves[ply], open.list, sizeof open.list);
+    return open.count;
+}
