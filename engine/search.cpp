@@ -190,6 +190,9 @@ template <bool ROOT>
         // Every child is a leaf: each is scored here from the stone's value, with no call and no
         // drop, and they are counted together. A leaf's value is the running score from the side
         // to move there; the child's line stays empty.
+        // What a leaf child is worth to this node: the running score after the stone, from this
+        // side; in 16-bit arithmetic -(s - m) is -s + m, so one base serves every stone.
+        const std::int16_t leafBase = sideIsMachine ? savedScore : Negate(savedScore);
         int scored = 0;
         const auto countLeaves = [&] {
             if (scored > 0) {
@@ -205,8 +208,7 @@ template <bool ROOT>
                 SetLineAlone(line, childLine, list[scored]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            const std::int16_t v = sideIsMachine ? std::int16_t(savedScore + moveValue)
-                                                 : Negate(std::int16_t(savedScore - moveValue));
+            const std::int16_t v = std::int16_t(leafBase + moveValue);
             if constexpr (ROOT)
                 moves[ROOT_LIST_ROW][scored].score = v;
             if (v > best) {
