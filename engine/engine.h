@@ -93,7 +93,8 @@ static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 // A cell's four lines as a stone of one colour dropped there sees them: where the stone's values
 // lie in the table of drop values, to be indexed by each line's code, and what the stone adds to
 // each line's code. A direction with no window has line 0, whose code stays 0, and finds 0.
-struct DropPlace {
+// 64 bytes, so that a cell's place is found with a shift.
+struct alignas(64) DropPlace {
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
     std::uint16_t codeStep[DIRECTIONS];
@@ -215,8 +216,8 @@ struct TEngine {
     // which lists its moves from the saved root list and records their scores; nothing below it
     // tests for the root.
     template <bool ROOT>
-    std::int16_t SearchNode(MoveEntry *line, std::int16_t ply, std::int16_t depth, std::int16_t alpha,
-                            std::int16_t beta, std::uint8_t side);
+    // Plies, depths and the window are plain ints here: they stay far inside 16 bits.
+    std::int16_t SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
     std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
     void UpdatePV(int ply, int index);
     void ClearPV();

@@ -98,8 +98,8 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 // Once stopRequested is set, every node lifts its stone and returns after its current child, with
 // no record and no store; its value then means nothing.
 template <bool ROOT>
-[[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, std::int16_t ply, std::int16_t depth,
-                                                  std::int16_t alpha, std::int16_t beta, std::uint8_t side)
+[[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
+                                                  std::uint8_t side)
 {
     // The leaf loop counts several nodes at once, so a threshold is tested rather than a multiple.
     if (nodes >= nextPoll) [[unlikely]]
@@ -168,8 +168,8 @@ template <bool ROOT>
     int bestIndex = 0;
     std::uint8_t bound = BOUND_UPPER;
     const std::uint8_t opponent = OtherColour(side);
-    const std::int16_t childPly = std::int16_t(ply + 1);
-    const std::int16_t childDepth = std::int16_t(depth - 1);
+    const int childPly = ply + 1;
+    const int childDepth = depth - 1;
     const bool sideIsMachine = side == machineColor;
     const MoveEntry *const list = moves[ply];
     const DropPlace *const places = dropPlaces[lines::DigitIndex(side)];
@@ -225,6 +225,8 @@ template <bool ROOT>
     } else {
         const std::uint16_t nodeHash16 = hash16;
         const std::uint32_t nodeHash32 = hash32;
+        // The stones' values count for the machine, against the person: 0 keeps them, -1 negates.
+        const int negateForPerson = sideIsMachine ? 0 : -1;
         // The children look themselves up in the table: ask for their slots early, all at once.
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
             for (int i = 0; i < count; ++i) {
@@ -242,7 +244,7 @@ template <bool ROOT>
                 SetLineAlone(line, childLine, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            score = std::int16_t(sideIsMachine ? savedScore + moveValue : savedScore - moveValue);
+            score = std::int16_t(savedScore + ((moveValue ^ negateForPerson) - negateForPerson));
             // Drop: what MakeMove does, with the cell and the keys at hand.
             cells[cell] = side;
             colTop[column] = std::int16_t(cell + COLUMNS);
@@ -255,7 +257,7 @@ template <bool ROOT>
             if (i == 0) {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
-                v = Negate(SearchNode<false>(childLine, childPly, childDepth, std::int16_t(-alpha - 1), Negate(alpha), opponent));
+                v = Negate(SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, Negate(alpha), opponent));
                 if (alpha < v && v < beta && !stopRequested) {
                     childLine->column = NO_MOVE;
                     v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));

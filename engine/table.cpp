@@ -111,7 +111,6 @@ void TEngine::PrefetchSlots(std::uint16_t positionHash16, std::uint32_t position
 {
     const std::uint32_t first = FirstSlot(positionHash32);
     const std::uint32_t run = RunStart(positionHash16, positionHash32);
-    __builtin_prefetch(&tags[first]);
     __builtin_prefetch(&tags[run]);
     __builtin_prefetch(&table[first]);
     __builtin_prefetch(&table[run]);
