@@ -188,10 +188,9 @@ template <bool ROOT>
 
     if (childDepth <= 0 || childPly >= MAX_PLY) {
         // Every child is a leaf: each is scored here from the stone's value, with no call and no
-        // drop, and they are counted together. A leaf's value is the running score from the side
-        // to move there; the child's line stays empty.
-        // What a leaf child is worth to this node: the running score after the stone, from this
-        // side; in 16-bit arithmetic -(s - m) is -s + m, so one base serves every stone.
+        // drop, and they are counted together; the child's line stays empty. What a leaf is worth
+        // to this node is the running score after the stone, from this side: in 16-bit
+        // arithmetic -(s - m) is -s + m, so one base serves every stone.
         const std::int16_t leafBase = sideIsMachine ? savedScore : Negate(savedScore);
         int scored = 0;
         const auto countLeaves = [&] {
