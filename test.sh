@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Sets everything up on a fresh Debian machine and runs every test, in a Release build and
 # under AddressSanitizer + UndefinedBehaviorSanitizer.
 set -euo pipefail

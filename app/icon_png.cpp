@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Build tool: writes the program's icon, drawn as an XPM, as the PNG that desktops look up.
 #include <cstdio>
 

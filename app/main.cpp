@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The program: the game's one window, the event loop, and the exit status.
 #include <exception>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // tavello-bench: searches positions through a printing view, plays the engine against itself,
 // and times a fixed set of searches whose node total is the search's signature.
 //

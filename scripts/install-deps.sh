@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Installs the Debian packages named as arguments that are not installed yet.
 # Sourced by run.sh and test.sh; runs apt-get non-interactively, through sudo when not root.
 install_missing() {

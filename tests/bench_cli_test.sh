@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Runs tavello-bench as a user would: refused arguments, then the printed form of pos and game.
 #   bench_cli_test.sh PATH-TO-TAVELLO-BENCH
 set -uo pipefail
