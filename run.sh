@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Installs what building the game needs, builds the Release build and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Sets everything up on a fresh Debian machine and runs every test, in a Release build and
 # under AddressSanitizer + UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -8,7 +10,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 for preset in release asan; do
     echo "== $preset build"
-    cmake --preset "$preset"
+    # Here the end-to-end test must run: a missing tool fails the configure instead of skipping it.
+    cmake --preset "$preset" -DTAVELLO_REQUIRE_E2E=ON
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done

@@ -1,22 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // tavello-bench: searches positions through a printing view, plays the engine against itself,
 // and times a fixed set of searches whose node total is the search's signature.
 //
 //   tavello-bench pos MOVES (--depth D | --time S)
 //   tavello-bench game MOVES (--depth D | --time S) --plies K
 //   tavello-bench [bench]
+//   tavello-bench --help
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine.h"
 #include "position.h"
+#include "quote.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NO_TABLE = 1;
+constexpr int EXIT_WRITE_FAILED = 1;
+constexpr int MAX_SECONDS = 3600;
+constexpr int DECIMAL_BASE = 10;
+
+// A printf format: the ranges of --depth, --time and --plies.
+constexpr char USAGE[] =
+    "usage: tavello-bench [bench]\n"
+    "       tavello-bench pos MOVES (--depth D | --time S)\n"
+    "       tavello-bench game MOVES (--depth D | --time S) --plies K\n"
+    "       tavello-bench --help\n"
+    "\n"
+    "bench   fixed searches of fixed positions; 'total nodes' is the search's signature\n"
+    "pos     one think of the position, with its best lines, statistics and move\n"
+    "game    the engine plays itself from the position for up to K plies\n"
+    "\n"
+    "MOVES   the columns played from the empty board, 1 to 7, red first; - for the empty board\n"
+    "--depth D  stop after iteration D (1 to %d); reads no clock, so the output repeats\n"
+    "--time S   think for S seconds (1 to %d)\n"
+    "--plies K  play at most K plies (1 to %d)\n";
 
 class PrintingView final : public EngineView {
 public:
@@ -50,12 +76,22 @@ int ParseNumber(const std::string &option, const char *text, int lowest, int hig
 {
     if (text == nullptr)
         Fail(option + " needs a number");
-    const std::string digits = text;
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
-        Fail(option + " needs a whole number, not '" + digits + "'");
-    const int number = std::stoi(digits);
-    if (number < lowest || number > highest)
-        Fail(option + " must be " + std::to_string(lowest) + " to " + std::to_string(highest));
+    const std::string_view written = text;
+    const std::string_view digits = written.substr(written.starts_with('-') ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        Fail(option + " needs a whole number, not " + QuoteArgument(written));
+    const std::string range = " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
+    if (digits.size() != written.size())
+        Fail(option + " " + QuoteArgument(written) + range);
+    // Digit by digit, stopping above the range, so that no length of digits can overflow.
+    int number = 0;
+    for (const char digit : digits) {
+        number = number * DECIMAL_BASE + (digit - '0');
+        if (number > highest)
+            Fail(option + " " + QuoteArgument(written) + range);
+    }
+    if (number < lowest)
+        Fail(option + " " + QuoteArgument(written) + range);
     return number;
 }
 
@@ -72,12 +108,12 @@ Limits ParseLimits(int argc, char **argv, int first, bool wantPlies)
             highest = MAX_ITERATION;
         } else if (option == "--time") {
             target = &limits.seconds;
-            highest = 3600;
+            highest = MAX_SECONDS;
         } else if (option == "--plies" && wantPlies) {
             target = &limits.plies;
             highest = CELLS;
         } else {
-            Fail("unknown option '" + option + "'");
+            Fail("unknown option " + QuoteArgument(option));
         }
         if (*target != 0)
             Fail(option + " given twice");
@@ -94,7 +130,7 @@ void SetUpOrFail(TEngine &engine, const std::string &moves)
 {
     const std::string problem = SetUpPosition(engine, moves);
     if (!problem.empty())
-        Fail("bad moves '" + moves + "': " + problem);
+        Fail("bad moves " + QuoteArgument(moves) + ": " + problem);
 }
 
 // One think for the colour to move, with its report; true when its stone won.
@@ -190,14 +226,30 @@ int RunBench(TEngine &engine)
     return 0;
 }
 
-}  // namespace
+// Everything printed is buffered: a write that failed, for instance on a full disk, shows here.
+int FinishOutput(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tavello-bench: cannot write the output: %s\n",
+                     errno != 0 ? std::strerror(errno) : "write error");
+        return EXIT_WRITE_FAILED;
+    }
+    return status;
+}
 
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     const std::string command = argc > 1 ? argv[1] : "bench";
+    if (command == "--help" || command == "-h") {
+        if (argc > 2)
+            Fail(command + " takes no arguments");
+        std::printf(USAGE, MAX_ITERATION, MAX_SECONDS, CELLS);
+        return 0;
+    }
     const bool wantsPosition = command == "pos" || command == "game";
     if (!wantsPosition && command != "bench")
-        Fail("unknown command '" + command + "' (pos, game or bench)");
+        Fail("unknown command " + QuoteArgument(command) + " (pos, game or bench; --help for more)");
     if (command == "bench" && argc > 2)
         Fail("bench takes no arguments");
     if (wantsPosition && argc < 3)
@@ -221,3 +273,7 @@ int main(int argc, char **argv)
     SetUpOrFail(engine, argv[2]);
     return command == "pos" ? RunPosition(engine, view, limits) : RunGame(engine, view, limits);
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return FinishOutput(Run(argc, argv)); }

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 #include "position.h"
+
+#include "quote.h"
 
 std::string SetUpPosition(TEngine &engine, const std::string &moves)
 {
@@ -11,7 +15,7 @@ std::string SetUpPosition(TEngine &engine, const std::string &moves)
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const char digit = moves[i];
         if (digit < '1' || digit > '7')
-            return std::string("not a column 1 to 7: '") + digit + "'";
+            return "not a column 1 to 7: " + QuoteArgument(std::string_view(&digit, 1));
         const int column = digit - '1';
         if (engine.colTop[column] > CELLS)
             return "stone " + std::to_string(i + 1) + " goes into full column " + digit;

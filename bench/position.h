@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Positions written as the columns played from the empty board, for the bench tool and the tests.
 #pragma once
 

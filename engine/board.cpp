@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Dropping and lifting stones; the keys follow the stone by exclusive-or.
 #include "engine.h"
 

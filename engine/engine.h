@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The machine player: one flat record and the plain operations over it.
 //
 // The board, seen from the front, with its cell numbers (0 is no cell):

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // A game between the person and the machine: who may move when, and how the turn is handed over.
 #include "engine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Position keys and the two fixed-seed generators they are drawn from.
 #include "engine.h"
 

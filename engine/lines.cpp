@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The line tables, built once from a bordered board so that the evaluation never tests an edge.
 #include "engine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The board's lines seen whole, for the search's evaluation of a drop: every row, column and
 // diagonal long enough for a window, with the content of each line kept as one base-3 number
 // (digit 0 empty, 1 red, 2 yellow; the bottom or left cell is the lowest digit). A precomputed

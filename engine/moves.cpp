@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Move lists: the open columns from the centre out, the table's move first, the root list by score.
 #include "engine.h"
 

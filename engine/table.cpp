@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The transposition table: eight slots per position, found from both keys, and a tag per slot
 // so that a lookup reads no slot of another position unless their tags happen to agree.
 #include "engine.h"

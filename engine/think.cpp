@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The machine's turn: iterative deepening under the thinking time, the report, and the stone.
 #include "engine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The engine's only way to the window: six operations and three notification codes.
 #pragma once
 

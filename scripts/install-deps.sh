@@ -1,5 +1,35 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Installs the Debian packages named as arguments that are not installed yet.
-# Sourced by run.sh and test.sh; runs apt-get non-interactively, through sudo when not root.
+# Sourced by run.sh, test.sh and scripts/render-icons.sh. Runs apt-get non-interactively: as root
+# directly; otherwise through sudo when someone is at the terminal to answer it; otherwise it
+# prints the command to run as root and stops.
+
+# How long to wait for another apt or dpkg (an unattended upgrade, say) to let go of its lock.
+APT_LOCK_SECONDS=300
+APT_RETRY_SECONDS=5
+
+# apt-get update takes no lock timeout of its own: retry while the lists lock is held.
+apt_update_waiting() {
+    local deadline=$((SECONDS + APT_LOCK_SECONDS))
+    local log
+    log=$(mktemp)
+    while true; do
+        if "$@" env DEBIAN_FRONTEND=noninteractive apt-get update -q 2>"$log"; then
+            cat "$log" >&2
+            rm -f "$log"
+            return 0
+        fi
+        if ! grep -q 'Could not get lock\|Unable to lock' "$log" || ((SECONDS >= deadline)); then
+            cat "$log" >&2
+            rm -f "$log"
+            return 1
+        fi
+        echo "apt-get update: the package lists are locked by another program; trying again in ${APT_RETRY_SECONDS} s" >&2
+        sleep "$APT_RETRY_SECONDS"
+    done
+}
+
 install_missing() {
     local missing=()
     local package
@@ -11,16 +41,36 @@ install_missing() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo "Installing: ${missing[*]}"
     local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        as_root=(sudo)
+        if command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+            as_root=(sudo)
+        else
+            local reason="there is no sudo"
+            command -v sudo >/dev/null 2>&1 && reason="no one is at a terminal to answer sudo"
+            {
+                echo "These Debian packages are missing: ${missing[*]}"
+                echo "They need root to install, and $reason. As root, run:"
+                echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+                echo "then run this script again."
+            } >&2
+            exit 1
+        fi
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    echo "Installing: ${missing[*]}"
+    apt_update_waiting "${as_root[@]}" || {
+        echo "apt-get update failed; the packages above are not installed." >&2
+        exit 1
+    }
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout="$APT_LOCK_SECONDS" "${missing[@]}" || {
+        echo "apt-get install failed: ${missing[*]}" >&2
+        exit 1
+    }
 }
 
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
-# What the tests add: GoogleTest, an X server, input and screenshots for the end-to-end test, Xlib for its close helper.
-TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick x11-apps libx11-dev xauth)
+# What the tests add: GoogleTest; an X server, input, screenshots and Xlib for the end-to-end
+# test; the checkers of the desktop entry, the metainfo and the man page.
+TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick libx11-dev desktop-file-utils appstream appstream-compose man-db)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // A transposition table that cannot be allocated is reported, so that the program can end with
 // status 1 instead of searching through a null table; so are its tags, and then the table is
 // given back too.

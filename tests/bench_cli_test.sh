@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
 # Runs tavello-bench as a user would: refused arguments, then the printed form of pos and game.
 #   bench_cli_test.sh PATH-TO-TAVELLO-BENCH
 set -uo pipefail
@@ -59,6 +61,68 @@ for args in "${refused[@]}"; do
 done
 "$bench" pos "" --depth 3 >"$work/out" 2>"$work/err"
 [[ $? -eq 2 && ! -s $work/out && $(wc -l <"$work/err") -eq 1 ]] || fail "empty MOVES is not refused properly"
+
+# The same refusals, for arguments that no space-split row can hold; each row gives the whole
+# line expected on standard error, then the arguments. An argument is shown quoted, cut after 40
+# bytes with an ellipsis, with control bytes, DEL and bytes above 0x7F written as \xNN.
+refused_exactly() {
+    local expected=$1
+    shift
+    "$bench" "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    local label
+    label=$(printf '%q ' "$@" | head -c 120)
+    [[ $status -eq 2 ]] || fail "$label: exit status $status, expected 2"
+    [[ ! -s $work/out ]] || fail "$label: printed on standard output"
+    [[ $(cat "$work/err") == "tavello-bench: $expected" && $(wc -l <"$work/err") -eq 1 ]] ||
+        fail "$label: standard error: $(head -c 300 "$work/err")"
+}
+forty_x=$(printf 'x%.0s' {1..40})
+long=$(printf 'x%.0s' {1..100000})
+long_digits=$(printf '9%.0s' {1..100000})
+refused_exactly "unknown command 'two words' (pos, game or bench; --help for more)" "two words"
+refused_exactly "unknown command 'one\x0Atwo' (pos, game or bench; --help for more)" $'one\ntwo'
+refused_exactly "unknown command '\x1B[2J\x1B]0;title\x07' (pos, game or bench; --help for more)" $'\e[2J\e]0;title\a'
+refused_exactly "unknown command 'del\x7F tab\x09 cr\x0D' (pos, game or bench; --help for more)" $'del\x7f tab\t cr\r'
+refused_exactly "unknown command 'pi\xC3\xA8ce' (pos, game or bench; --help for more)" "pièce"
+refused_exactly "unknown command '$forty_x' (pos, game or bench; --help for more)" "$forty_x"
+refused_exactly "unknown command '$forty_x…' (pos, game or bench; --help for more)" "${forty_x}y"
+refused_exactly "unknown command '$forty_x…' (pos, game or bench; --help for more)" "$long"
+refused_exactly "unknown option '--depth 3'" pos - "--depth 3"
+refused_exactly "unknown option '$forty_x…'" pos - "$long" 1
+refused_exactly "--depth needs a whole number, not '3 '" pos - --depth "3 "
+refused_exactly "--depth needs a whole number, not '3\x0A'" pos - --depth $'3\n'
+refused_exactly "--depth needs a whole number, not ''" pos - --depth ""
+refused_exactly "--depth needs a whole number, not '-'" pos - --depth -
+refused_exactly "--depth '99999' is out of range (1 to 29)" pos - --depth 99999
+refused_exactly "--depth '30' is out of range (1 to 29)" pos - --depth 30
+refused_exactly "--depth '0' is out of range (1 to 29)" pos - --depth 0
+refused_exactly "--depth '-1' is out of range (1 to 29)" pos - --depth -1
+refused_exactly "--depth '${long_digits:0:40}…' is out of range (1 to 29)" pos - --depth "$long_digits"
+refused_exactly "--time '3601' is out of range (1 to 3600)" pos - --time 3601
+refused_exactly "--plies '43' is out of range (1 to 42)" game - --depth 3 --plies 43
+refused_exactly "bad moves '4 4': not a column 1 to 7: ' '" pos "4 4" --depth 3
+refused_exactly "bad moves '4\x0A4': not a column 1 to 7: '\x0A'" pos $'4\n4' --depth 3
+refused_exactly "bad moves '$forty_x…': not a column 1 to 7: 'x'" pos "$long" --depth 3
+refused_exactly "--help takes no arguments" --help pos
+
+# --help prints the usage and nothing else.
+"$bench" --help >"$work/out" 2>"$work/err"
+[[ $? -eq 0 && ! -s $work/err ]] || fail "--help: status or standard error"
+[[ $(head -n 1 "$work/out") == "usage: tavello-bench [bench]" ]] || fail "--help: '$(head -n 1 "$work/out")'"
+grep -q '^--depth D  stop after iteration D (1 to 29)' "$work/out" || fail "--help does not give the range of --depth"
+
+# An output that cannot be written is reported, with status 1 (the bench itself takes too long here).
+if [[ -w /dev/full ]]; then
+    for args in "--help" "pos - --depth 3" "game - --depth 3 --plies 4"; do
+        # shellcheck disable=SC2086  # the words of a case are its arguments
+        "$bench" $args >/dev/full 2>"$work/err"
+        status=$?
+        [[ $status -eq 1 ]] || fail "$args >/dev/full: exit status $status, expected 1"
+        [[ $(cat "$work/err") == "tavello-bench: cannot write the output: No space left on device" ]] ||
+            fail "$args >/dev/full: standard error: $(cat "$work/err")"
+    done
+fi
 
 # pos - --depth 3: three best lines, the statistics, the move and the counters, in this form.
 if ! "$bench" pos - --depth 3 >"$work/out" 2>"$work/err"; then

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Dropping and lifting stones, and what they do to the column tops and the position keys.
 #include <random>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The search's own scoring of a drop, from line codes, against EvaluateMove reading the board.
 #include <cstring>
 #include <random>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Shared helpers of the engine tests: a prepared engine, boards drawn as pictures, and a view
 // that records every call the engine makes to it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // A game between the person and the machine: starting it, the person's stones, and who moves when.
 #include <random>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The two fixed-seed generators and the position keys drawn from them. The 32-bit keys depend
 // on the process's first engine, so these tests build it themselves.
 #include <set>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The line tables: the run of cells that can share a four-cell window with each cell.
 #include "engine_fixture.h"
 

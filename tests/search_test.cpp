@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The principal-variation search: leaves, wins, the single-reply extension, and how it reads and
 // writes the transposition table.
 #include <cstdlib>

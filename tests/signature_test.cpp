@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // Searches pinned by their figures: what a capped think of these positions visits, stores and
 // plays. Any change to the order of moves, the windows, the table or the evaluation moves these
 // numbers, which the bench tool's signature sums up for deeper searches.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The transposition table: the eight slots of a position, the replacement rule and the counters.
 // Positions are given here by their two keys alone.
 #include <cstring>

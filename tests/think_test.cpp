@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The machine's turn: iterations, the texts it shows, the stone it plays, and what it tells the
 // window, in order.
 #include <cmath>

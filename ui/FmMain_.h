@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The main window: menus, toolbar, labels, the painted board and the game against the machine.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // An embossed label: one line of text written five times with small offsets, twice in a
 // highlight colour, twice in a shadow colour and once on top in the font's own colour, so that it
 // looks raised (`relief`) or sunken (`creux`). It paints nothing else; its parent shows around and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // End to end: the real program in a real X server (Xvfb on a free display), driven by xdotool,
 // seen through screenshots of the X screen, closed as a window manager's close box does.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The main window under the offscreen platform: layout, board, presses, menus, notifications and
 // the machine's turn. Thinks are capped at a small depth so that games take milliseconds and always
 // go the same way, except where a test needs the clock.

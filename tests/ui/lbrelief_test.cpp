@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
 // The embossed label: its five outputs, its setters' repaints, and what it leaves on its parent.
 #include <QPaintEngine>
 #include <QPainter>
