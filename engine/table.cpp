@@ -87,17 +87,18 @@ inline std::uint32_t RunStart(std::uint16_t hash16, std::uint32_t hash32)
     return (std::uint32_t(hash16) + hash32) & SLOT_MASK;
 }
 
-// The run's slots whose tag is `tag`, as the high bit of byte k for slot run + k.
+// The run's slots whose tag is `tag`, as the low bit of byte k for slot run + k: the eight bytes
+// compared at once, as a vector where the machine has them.
+using TagWord = std::uint8_t __attribute__((vector_size(8)));
 inline std::uint64_t RunMatches(const std::uint8_t *runTags, std::uint8_t tag)
 {
-    constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
-    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7F;
-    constexpr std::uint64_t RUN_HIGH_BITS = 0x0080808080808080;
-    std::uint64_t word;
+    constexpr std::uint64_t RUN_LOW_BITS = 0x0001010101010101;
+    TagWord word;
     std::memcpy(&word, runTags, sizeof word);
-    const std::uint64_t differences = word ^ (EVERY_BYTE * tag);
-    // A byte's high bit survives only where the byte is zero, with no carry from its neighbours.
-    return ~(((differences & LOW_BITS) + LOW_BITS) | differences | LOW_BITS) & RUN_HIGH_BITS;
+    const auto same = word == tag;  // all ones in each byte that equals tag
+    std::uint64_t bits;
+    std::memcpy(&bits, &same, sizeof bits);
+    return bits & RUN_LOW_BITS;
 }
 
 constexpr int BITS_PER_BYTE = 8;
