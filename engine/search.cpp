@@ -90,6 +90,11 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
         MoveEntry scratch;  // the child line of a leaf beyond the rows of pv
         return LeafNode(ply <= MAX_PLY ? &pv[ply][ply] + PV_CHILD_STEP : &scratch, side);
     }
+    // Below its own row a search may find the lines of an earlier search, or nothing written yet:
+    // they are marked empty, as a think's ClearPV leaves them, so that every node finds its child's
+    // line empty and no earlier line is taken into this one's.
+    for (int row = ply + 1; row < PV_ROWS; ++row)
+        pv[row][row].column = NO_MOVE;
     MoveEntry *const line = &pv[ply][ply];
     return ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
                     : SearchNode<false>(line, ply, depth, alpha, beta, side);

@@ -122,6 +122,25 @@ TEST_F(SearchTest, DepthOneSearchesEachChildOnce)
     EXPECT_EQ(Line(*engine, 2), std::vector<int>{3});
 }
 
+// Lines left in pv by something else, below the row a search starts from, take no part in the
+// lines it finds: it gives the line it gives after ClearPV.
+TEST_F(SearchTest, ASearchFromOutsideTakesNoEarlierLine)
+{
+    PlayMoves(*engine, "4453");
+    Prepare();
+    const std::int16_t value = engine->Search(2, 2, -FULL, FULL, YELLOW);
+    const std::vector<int> line = Line(*engine, 2);
+    ASSERT_EQ(line.size(), 2u) << "the node's move and the reply";
+
+    engine->ClearTable();
+    Prepare();
+    for (auto &row : engine->pv)
+        for (MoveEntry &entry : row)
+            entry.column = 6;  // as if an earlier search had left lines everywhere
+    EXPECT_EQ(engine->Search(2, 2, -FULL, FULL, YELLOW), value);
+    EXPECT_EQ(Line(*engine, 2), line);
+}
+
 // Whatever the depth, the children of a node at ply 29 are leaves: it finds what a depth-1
 // search finds, with at most one second search per move.
 TEST_F(SearchTest, ANodeAtPly29HasItsMoveAloneAndLeafChildren)
