@@ -16,6 +16,7 @@
 // each colour they hold. Values, cells, depths and plies are 16-bit and wrap as such.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -95,13 +96,15 @@ static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 // A cell's four lines as a stone of one colour dropped there sees them: where the stone's values
 // lie in the table of drop values, to be indexed by each line's code, and what the stone adds to
 // each line's code. A direction with no window has line 0, whose code stays 0, and finds 0.
-// 64 bytes, so that a cell's place is found with a shift.
-struct alignas(64) DropPlace {
+// A power of two in size, so that a cell's place is found with a shift.
+inline constexpr std::size_t DROP_PLACE_BYTES = 64;
+struct alignas(DROP_PLACE_BYTES) DropPlace {
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
     std::uint16_t codeStep[DIRECTIONS];
     std::int16_t centrality;  // what the windows through the cell add to any stone there
 };
+static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
 
 // A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
 // so that a lookup reads only the slots whose tag matches. Never 0 for a stored position.
@@ -216,9 +219,9 @@ struct TEngine {
                         std::uint8_t side);
     // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
     // which lists its moves from the saved root list and records their scores; nothing below it
-    // tests for the root.
+    // tests for the root. Plies, depths and the window are plain ints here: they stay far inside
+    // 16 bits.
     template <bool ROOT>
-    // Plies, depths and the window are plain ints here: they stay far inside 16 bits.
     std::int16_t SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
     std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
     void UpdatePV(int ply, int index);

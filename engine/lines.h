@@ -119,7 +119,8 @@ inline void ShiftCodes(std::uint16_t *lineCode, const DropPlace &place)
 
 }  // namespace lines
 
-// The board is not touched.
+// What a stone of `colour` dropped into `cell` (free, on top of its column) would be worth; the
+// board is not touched.
 inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
 {
     return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], lineCode);
