@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     try {
         InitApplication();
         // On main's stack, never deleted on close: a close during a think must not free the window
