@@ -52,7 +52,8 @@ void DrawStone(QPainter &painter, const QPoint &at, const QColor &fill) {
     painter.drawEllipse(QRect(at, QSize(STONE - 1, STONE - 1)));
 }
 
-// Around the stone in its image: above 1, the outline's outer half falls beyond the stone's box.
+// Around the stone in its image: at a device pixel ratio above 1 the outline's outer half falls
+// outside the stone's box.
 constexpr int STONE_MARGIN = 1;
 
 // One stone, drawn once at the screen's own resolution: copying it is many times faster than

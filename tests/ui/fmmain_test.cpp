@@ -192,7 +192,8 @@ private slots:
     void levelMenuLook();
     void boxLook_data();
     void boxLook();
-    // Last: a quit event leaves the application quitting.
+    // Last, with its quit-event row last: once a quit event has been handled, every later modal
+    // box's event loop returns at once, as the application is quitting.
     void closeDuringThink_data();
     void closeDuringThink();
 
@@ -905,7 +906,7 @@ void FmMainTest::closeDuringThink_data() {
     // The stone that the think would play wins: neither it nor its box may appear.
     QTest::newRow("close box, first pause, the machine's stone would win")
         << "close box" << false << 0 << "121232" << 5;
-    // What a logout delivers.
+    // What a logout delivers. Last (see the slot's declaration).
     QTest::newRow("quit event, mid-iteration") << "quit event" << true << LONG_THINK_DEPTH << "" << 3;
 }
 
