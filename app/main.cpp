@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = AnswerInformationOptions(argc, argv))
         return *status;
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELLO_APP_ID));
     if (argc > 1) {

@@ -8,15 +8,18 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,17 +44,38 @@ QFont WindowFont() {
     return font;
 }
 
-// One stone, drawn once: copying it is many times faster than drawing 42 ellipses at each repaint.
-QImage StoneImage(const QColor &fill) {
-    QImage stone(44, 44, QImage::Format_ARGB32_Premultiplied);
-    stone.fill(Qt::transparent);
-    QPainter painter(&stone);
+constexpr int STONE = 44;  // a stone's width and height, outline included
+constexpr int STONE_INSET = 3;  // from its cell's top-left grid lines
+
+void DrawStone(QPainter &painter, const QPoint &at, const QColor &fill) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(fill);
     // With its 1-pixel outline the circle is 44 pixels across.
-    painter.drawEllipse(QRect(0, 0, 43, 43));
+    painter.drawEllipse(QRect(at, QSize(STONE - 1, STONE - 1)));
+}
+
+// Around the stone in its image: at a device pixel ratio above 1 the outline's outer half falls
+// outside the stone's box.
+constexpr int STONE_MARGIN = 1;
+
+// One stone, drawn once at the screen's own resolution: copying it is many times faster than
+// drawing 42 ellipses at each repaint, and as sharp as drawing them.
+QImage StoneImage(const QColor &fill, qreal ratio) {
+    const int side = int(std::lround((STONE + 2 * STONE_MARGIN) * ratio));
+    QImage stone(side, side, QImage::Format_ARGB32_Premultiplied);
+    stone.setDevicePixelRatio(ratio);
+    stone.fill(Qt::transparent);
+    QPainter painter(&stone);
+    DrawStone(painter, QPoint(STONE_MARGIN, STONE_MARGIN), fill);
     return stone;
 }
+
+// A copied image stays on whole device pixels; drawn in place, the stones match at any ratio.
+bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
+
+// Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
+constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand,  Qt::Key_Eacute,   Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
+                                         Qt::Key_ParenLeft, Qt::Key_Minus, Qt::Key_Egrave};
 
 void SetTextColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
@@ -80,6 +104,29 @@ void InitApplication() {
     LoadResources();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
+    QApplication::setStyle(new TStyle(QApplication::style()->name()));
+}
+
+QPoint WindowPlacement(const QSize &size, const QRect &available) {
+    const QPoint centred = available.center() - QRect(QPoint(0, 0), size).center();
+    return QPoint(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
+}
+
+int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers) {
+    // Shortcuts and menu accelerators are not moves.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return -1;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_7) {
+        return key - Qt::Key_1;
+    }
+    // With Shift these characters come from other keys of other keyboards (Shift+7 gives & on a US one).
+    if (modifiers & Qt::ShiftModifier) {
+        return -1;
+    }
+    const int *const end = FRENCH_TOP_ROW + COLUMNS;
+    const int *const found = std::find(FRENCH_TOP_ROW, end, key);
+    return found == end ? -1 : int(found - FRENCH_TOP_ROW);
 }
 
 TShape::TShape(QWidget *parent, const QColor &brush) : QWidget(parent), brush(brush) {}
@@ -125,6 +172,9 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
 
 TFmMain::~TFmMain() {
     qApp->removeEventFilter(this);
+    if (auto *application = qobject_cast<TApplication *>(qApp)) {
+        application->SetExceptionSink({});
+    }
 }
 
 QLabel *TFmMain::AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
@@ -144,6 +194,8 @@ QToolButton *TFmMain::AddSpeedButton(const char *name, int left, int top, int wi
     button->setIcon(QIcon(QLatin1String(glyph)));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(hint);
+    // A button without focus, as on the toolbar it imitates: Tab and Space never start a game.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -291,11 +343,14 @@ void TFmMain::BuildLayout() {
     SetTextColour(LblJaune, Qt::black);
 
     adjustSize();
-    move(screen()->availableGeometry().center() - rect().center());
+    move(WindowPlacement(size(), screen()->availableGeometry()));
 }
 
 void TFmMain::FormCreate() {
     qApp->installEventFilter(this);
+    if (auto *application = qobject_cast<TApplication *>(qApp)) {
+        application->SetExceptionSink([this](const QString &message) { Announce(message); });
+    }
     checkedLevelItem = N2sec1;
 }
 
@@ -323,29 +378,57 @@ void TFmMain::FormPaint(QPainter &painter) {
     }
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    static const QImage redStone = StoneImage(RED_STONE);
-    static const QImage yellowStone = StoneImage(YELLOW_STONE);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const bool copy = CopiesExactly(ratio);
+    if (copy && ratio != stoneRatio) {
+        redStone = StoneImage(RED_STONE, ratio);
+        yellowStone = StoneImage(YELLOW_STONE, ratio);
+        stoneRatio = ratio;
+    }
+    // While the search runs, the board as it was before its trial stones.
+    const std::uint8_t *const cells = engine.CellsToPaint();
     for (int n = 1; n <= CELLS; ++n) {
-        if (engine.cells[n] == EMPTY) {
+        if (cells[n] == EMPTY) {
             continue;
         }
         const int column = (n - 1) % COLUMNS;
         const int screenRow = ROWS - 1 - (n - 1) / COLUMNS;
         // The stone's box goes from (23, 43) to (67, 87) of its cell.
-        painter.drawImage(23 + CELL * column, 43 + CELL * screenRow, engine.cells[n] == RED ? redStone : yellowStone);
+        const QPoint at(BOARD_LEFT + STONE_INSET + CELL * column, BOARD_TOP + STONE_INSET + CELL * screenRow);
+        if (copy) {
+            painter.drawImage(at - QPoint(STONE_MARGIN, STONE_MARGIN), cells[n] == RED ? redStone : yellowStone);
+        } else {
+            DrawStone(painter, at, cells[n] == RED ? RED_STONE : YELLOW_STONE);
+        }
     }
 }
 
 void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (X < BOARD_LEFT || X >= BOARD_RIGHT || Y < BOARD_TOP || Y > BOARD_BOTTOM) {
+        return;
+    }
+    PlayColumn((X - BOARD_LEFT) / CELL);
+}
+
+void TFmMain::keyPressEvent(QKeyEvent *event) {
+    const int column = ColumnOfKey(event->key(), event->modifiers());
+    if (column < 0) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // A key held down through the machine's reply must not play again.
+    if (!event->isAutoRepeat()) {
+        PlayColumn(column);
+    }
+}
+
+void TFmMain::PlayColumn(int column) {
     // Until the machine has answered the person's stone, further presses (a double click's second
     // one too) are ignored, even when they reach the window before the posted machine's turn.
     if (engine.humanToMove == 0 || machineTurnPending) {
         return;
     }
-    if (X < BOARD_LEFT || X >= BOARD_RIGHT || Y < BOARD_TOP || Y > BOARD_BOTTOM) {
-        return;
-    }
-    if (engine.PlayHumanMove((X - BOARD_LEFT) / CELL) != 0) {
+    if (engine.PlayHumanMove(column) != 0) {
         ShowMessage(QStringLiteral("Coup impossible"));
     }
 }
@@ -370,6 +453,7 @@ void TFmMain::StartGame(std::uint8_t person) {
         RunThink([this] { engine.NewGame(YELLOW); });
     }
     RepaintBoard();
+    ShowDeferredMessages();
 }
 
 void TFmMain::SpeedButton1Click() {
@@ -405,9 +489,10 @@ void TFmMain::PostNotification(int code) {
 
 void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
 
+// Between iterations and inside them alike: paints, menus, tooltips, a level, the close. Presses on the
+// board find humanToMove at 0, the new-game commands are disabled, and no box opens (Announce).
 void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
-// Events inside an iteration wait for its end, as they always have, until the window handles them safely here.
-void TFmMain::ProcessEventsDuringSearch() {}
+void TFmMain::ProcessEventsDuringSearch() { QCoreApplication::processEvents(); }
 
 void TFmMain::SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                                  const char *speedText) {
@@ -428,14 +513,10 @@ bool TFmMain::HandleAppMessage(QEvent *message) {
         }
         return true;
     case UM_RED_WINS:
-        if (!closing) {
-            ShowMessage(QStringLiteral("Rouge gagne"));
-        }
+        Announce(QStringLiteral("Rouge gagne"));
         return true;
     case UM_YELLOW_WINS:
-        if (!closing) {
-            ShowMessage(QStringLiteral("Jaune gagne"));
-        }
+        Announce(QStringLiteral("Jaune gagne"));
         return true;
     default:
         return false;
@@ -448,23 +529,40 @@ bool TFmMain::eventFilter(QObject *watched, QEvent *event) {
 
 void TFmMain::closeEvent(QCloseEvent *event) {
     closing = true;
+    deferredMessages.clear();
     if (thinking) {
-        // The close is seen at a pause between two iterations: the think ends at its next time
-        // test, and the program as soon as it returns.
-        engine.timeLimit = 0;
+        // The search unwinds at its next poll and the think plays nothing; the posted quit then ends
+        // the event loop as soon as the think has returned.
+        engine.stopRequested = 1;
     }
     QMainWindow::closeEvent(event);
 }
 
-void TFmMain::ShowMessage(const QString &text) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
-    box.exec();
+void TFmMain::Announce(const QString &text) {
+    if (closing) {
+        return;
+    }
+    if (thinking) {
+        // A modal box inside a poll would hold the search, with its trial stones, until it is closed.
+        deferredMessages.append(text);
+        return;
+    }
+    ShowMessage(text);
+}
+
+void TFmMain::ShowMessage(const QString &text) { ShowMessageBox(this, text); }
+
+void TFmMain::ShowDeferredMessages() {
+    while (!deferredMessages.isEmpty() && !closing) {
+        ShowMessage(deferredMessages.takeFirst());
+    }
 }
 
 void TFmMain::MachineTurn() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunThink([this] { engine.ThinkAndPlay(engine.machineColor); });
     QApplication::restoreOverrideCursor();
+    ShowDeferredMessages();
 }
 
 template <class Think> void TFmMain::RunThink(Think think) {

@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include <QColor>
+#include <QImage>
 #include <QMainWindow>
+#include <QStringList>
 
+#include "Application.h"
 #include "Lbrelief.h"
 #include "engine.h"
 #include "view.h"
@@ -22,8 +25,17 @@ class QToolButton;
 class TFmMain;
 
 // Names the application "Jeu de Tavello" (the caption of every message box), gives it its icon and
-// maps the window's fonts onto installed ones. Called once, after the QApplication is made.
+// maps the window's fonts onto installed ones and sets the look of menus and boxes. Called once,
+// after the QApplication is made.
 void InitApplication();
+
+// Where a window of `size` goes: centred on the free screen area, but never with its top-left corner,
+// and so its menu bar, off that area when it is larger than the area.
+QPoint WindowPlacement(const QSize &size, const QRect &available);
+
+// The column (0 to 6) that a key plays, or -1: the digits 1 to 7 of the top row with or without
+// Shift and of the keypad, and on a French keyboard the unshifted top row & é " ' ( - è.
+int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers);
 
 // A circle filled with one colour and outlined in black, centred in its box.
 class TShape : public QWidget {
@@ -102,7 +114,7 @@ public:
 
     // Handlers.
     void Quitter1Click();
-    void FormPaint(QPainter &painter);  // the board, from the engine's cells only
+    void FormPaint(QPainter &painter);  // the board as the engine shows it, never a stone it only tries
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void FormCreate();
     void aveclesNoirs1Click();
@@ -125,6 +137,10 @@ public:
     // to, and lets every other event through.
     bool HandleAppMessage(QEvent *message);
 
+    // Shows `text` in a message box; during a think, once the think has returned; once the window
+    // is closing, never.
+    void Announce(const QString &text);
+
     std::int32_t personPlaysRed = 1;
     QAction *checkedLevelItem = nullptr;
 
@@ -134,6 +150,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;  // the keys 1 to 7 play like a press over their column
 
 private:
     void BuildLayout();
@@ -143,7 +160,9 @@ private:
                                 const QString &hint);
     QAction *AddLevel(const char *name, int seconds, const QString &caption);
     void StartGame(std::uint8_t person);  // a new game with the person playing `person`
+    void PlayColumn(int column);          // the person's move, from a press or a key
     void ShowMessage(const QString &text);
+    void ShowDeferredMessages();
     void MachineTurn();
     template <class Think> void RunThink(Think think);
     void UpdateCommands();
@@ -152,4 +171,9 @@ private:
     bool thinking = false;
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
+    QStringList deferredMessages;     // boxes held back while a think runs
+    // The stones, drawn once for the device pixel ratio they were last painted at.
+    QImage redStone;
+    QImage yellowStone;
+    qreal stoneRatio = 0;
 };

@@ -6,7 +6,8 @@
 //   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY
 //
 // Prints the measured figures: time to the window on screen, resident memory at rest, time from
-// the close to the end of the program.
+// the close to the end of the program, time for a menu to open in the middle of a long think.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -30,6 +31,16 @@ const QRgb YELLOW_STONE = qRgb(255, 255, 0);
 const QRgb BOARD = qRgb(132, 116, 243);
 constexpr int CLIENT_HEIGHT = 403;
 constexpr int STONE_PIXELS = 1000;  // a stone shows about 1400 pixels of its colour
+// Seconds into a think at "1 min (fou)" at which the menu is opened: the last falls deep inside a
+// long iteration in both builds (iteration 19 runs from about 32 s to 4 min in Release).
+const int MENU_PROBES_S[] = {15, 25, 40};
+// How soon the menu must be on the screen, and the program gone after a close, in the middle of an iteration.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 MENU_LIMIT_MS = 1000;  // the search is many times slower under the sanitizers
+#else
+constexpr qint64 MENU_LIMIT_MS = 500;
+#endif
+constexpr int CLOSE_LIMIT_MS = 2000;
 
 // Thrown on a failure, so that the processes of the test are ended by their QProcess on the way out.
 struct Failure {
@@ -118,6 +129,27 @@ Window FindWindow(Display *x) {
         XFree(children);
     }
     return found;
+}
+
+// The windows mapped on the screen, the game's main window excepted: its popups, once open.
+QList<Window> OtherMappedWindows(Display *x, Window game) {
+    Window root = DefaultRootWindow(x), parent, *children = nullptr;
+    unsigned count = 0;
+    QList<Window> mapped;
+    if (XQueryTree(x, root, &root, &parent, &children, &count) == 0) {
+        return mapped;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (children[i] != game && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            mapped << children[i];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return mapped;
 }
 
 // What a window manager sends when the person clicks the close box.
@@ -235,6 +267,62 @@ qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
     return ms;
 }
 
+// Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
+qint64 OpenMenuMs(const XServer &screen, const Game &game) {
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                            QString::number(game.window)});
+    const QList<Window> before = OtherMappedWindows(screen.x, game.window);
+    QElapsedTimer clock;
+    clock.start();
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")});
+    QList<Window> now;
+    if (!WaitFor(20000, [&] {
+            now = OtherMappedWindows(screen.x, game.window);
+            return now.size() > before.size();
+        })) {
+        Fail(QStringLiteral("Alt+F opened no menu within 20 s"));
+    }
+    const qint64 ms = clock.elapsed();
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!WaitFor(20000, [&] { return OtherMappedWindows(screen.x, game.window).size() == before.size(); })) {
+        Fail(QStringLiteral("Escape did not close the menu"));
+    }
+    return ms;
+}
+
+// At "1 min (fou)", the think after the person's first stone lasts minutes, most of it in one
+// iteration: the menu opens at once whenever it is asked for, and the close ends the program.
+void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &before) {
+    const int red = CountBoard(before, game).red;
+    Click(screen, game, QPoint(195, 190));  // column 4
+    if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
+        Fail(QStringLiteral("the person's stone did not appear"));
+    }
+    QElapsedTimer think;
+    think.start();
+    for (const int probe : MENU_PROBES_S) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, probe * 1000 - think.elapsed())));
+        const qint64 ms = OpenMenuMs(screen, game);
+        std::printf("e2e: level 1 min, %lld s into the think: the menu was on the screen %lld ms after Alt+F\n",
+                    think.elapsed() / 1000, ms);
+        if (ms > MENU_LIMIT_MS) {
+            Fail(QStringLiteral("the menu took %1 ms to open (at most %2)").arg(ms).arg(MENU_LIMIT_MS));
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    SendDeleteWindow(screen.x, game.window);
+    if (!game.process.waitForFinished(CLOSE_LIMIT_MS)) {
+        Fail(QStringLiteral("the program was still running %1 ms after the close").arg(CLOSE_LIMIT_MS));
+    }
+    const qint64 ms = clock.elapsed();
+    if (game.process.exitStatus() != QProcess::NormalExit || game.process.exitCode() != 0) {
+        Fail(QStringLiteral("the program ended with status %1").arg(game.process.exitCode()));
+    }
+    std::printf("e2e: level 1 min, %lld s into the think: closed, program ended with status 0 after %lld ms\n",
+                think.elapsed() / 1000, ms);
+}
+
 }  // namespace
 
 int Test(const QString &program, const QString &output) {
@@ -316,6 +404,18 @@ int Test(const QString &program, const QString &output) {
         ChooseLevel(screen, game, {QStringLiteral("Up")});  // up from the first item is the last one
         const qint64 ms = CloseDuringThink(screen, game, shot);
         std::printf("e2e: level 1 min: closed during a think, program ended with status 0 after %lld ms\n", ms);
+    }
+
+    // The window stays alive through a long think.
+    {
+        Game game;
+        Launch(screen, program, game);
+        QImage shot;
+        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
+            Fail(QStringLiteral("the board was not painted"));
+        }
+        ChooseLevel(screen, game, {QStringLiteral("Up")});
+        AliveDuringLongThink(screen, game, shot);
     }
 
     XCloseDisplay(screen.x);

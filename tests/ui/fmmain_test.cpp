@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The main window under the offscreen platform: layout, board, presses, menus, notifications and
-// the machine's turn. Thinks are capped at a small depth so that games take milliseconds and always
-// go the same way, except where a test needs the clock.
+// The main window under the offscreen platform: layout, board, presses, keys, menus, notifications,
+// the machine's turn and the window's life during it. Thinks are capped at a small depth so that
+// games take milliseconds and always go the same way, except where a test needs the clock.
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include <QAction>
 #include <QFrame>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -29,20 +32,36 @@ const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
 const QColor YELLOW_STONE(255, 255, 0);
 
+int Stones(const TEngine &engine, std::uint8_t colour) {
+    int count = 0;
+    for (int n = 1; n <= CELLS; ++n) {
+        count += engine.cells[n] == colour;
+    }
+    return count;
+}
+
 // Closes every message box as soon as it is up (from a click, from the hook or inside a think),
-// writing down its caption and text.
+// writing down its caption, text and look, and whether `window` was thinking then.
 class BoxCloser : public QObject {
 public:
     QStringList texts;
     QStringList captions;
+    QList<int> widths;
+    QList<bool> okIcons;
+    QList<bool> duringThink;
+    QList<int> stonesOnBoard;
 
-    BoxCloser() {
+    explicit BoxCloser(const TFmMain *window = nullptr) {
         timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [this] {
+        connect(&timer, &QTimer::timeout, this, [this, window] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box != nullptr && box->isVisible()) {
                 captions << box->windowTitle();
                 texts << box->text();
+                widths << box->width();
+                okIcons << !box->button(QMessageBox::Ok)->icon().isNull();
+                duringThink << (window != nullptr && window->Thinking());
+                stonesOnBoard << (window != nullptr ? Stones(window->engine, RED) + Stones(window->engine, YELLOW) : 0);
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -63,13 +82,36 @@ public:
     }
 };
 
-int Stones(const TEngine &engine, std::uint8_t colour) {
-    int count = 0;
-    for (int n = 1; n <= CELLS; ++n) {
-        count += engine.cells[n] == colour;
+// Runs `seen` when the object it filters receives a close event.
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(std::function<void()> seen) : seen(std::move(seen)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Close) {
+            seen();
+        }
+        return false;
     }
-    return count;
-}
+
+private:
+    std::function<void()> seen;
+};
+
+// Throws from its event handler when it receives THROW_EVENT.
+const QEvent::Type THROW_EVENT = QEvent::Type(QEvent::User + 1);
+const char *const THROWN_MESSAGE = "Erreur dans un gestionnaire";
+class Thrower : public QObject {
+public:
+    int thrown = 0;
+    bool event(QEvent *e) override {
+        if (e->type() == THROW_EVENT) {
+            ++thrown;
+            throw std::runtime_error(THROWN_MESSAGE);
+        }
+        return QObject::event(e);
+    }
+};
+
 
 // Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
 // game had gone that way, with the person to move.
@@ -90,6 +132,14 @@ void SetBoard(TEngine &engine, const char *moves) {
 }
 
 QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
+
+// The board with its grid and the column numbers, in client pixels.
+const QRect BOARD_AREA(18, 38, 354, 324);
+// The position "4" capped at this depth: its last iteration is long (4 M of its 5.3 M nodes).
+constexpr int LONG_THINK_DEPTH = 14;
+constexpr int TIMER_MS = 20;
+// A stopped search unwinds within a few hundred nodes; a poll comes every 65536.
+constexpr std::int64_t UNWIND_NODES = 4096;
 
 }  // namespace
 
@@ -129,6 +179,23 @@ private slots:
     void staleMachineTurnDropped();
     void notificationConsumedWhateverTarget_data();
     void notificationConsumedWhateverTarget();
+    void midIterationEventsHandled();
+    void boxesHeldBackDuringThink_data();
+    void boxesHeldBackDuringThink();
+    void exceptionInHandlerShownAndGameGoesOn();
+    void noFocusAnywhere();
+    void keys_data();
+    void keys();
+    void keysIgnoredWhileThinking();
+    void stonesAtDevicePixelRatio_data();
+    void stonesAtDevicePixelRatio();
+    void windowPlacement_data();
+    void windowPlacement();
+    void levelMenuLook();
+    void boxLook_data();
+    void boxLook();
+    // Last, with its quit-event row last: once a quit event has been handled, every later modal
+    // box's event loop returns at once, as the application is quitting.
     void closeDuringThink_data();
     void closeDuringThink();
 
@@ -138,6 +205,20 @@ private:
     QColor PaintedAt(const QImage &image, int x, int y) const {
         const QPoint at = w->client->mapTo(w, QPoint(x, y));
         return image.pixelColor(at);
+    }
+    // Runs `action` once, inside iteration `depth` of the next think, at a poll of the search (the
+    // best line shown is still that of the iteration before).
+    void AtMidIteration(int depth, std::function<void()> action) {
+        auto *timer = new QTimer(w);
+        timer->setInterval(0);
+        const QString previous = QStringLiteral("Niveau %1 /").arg(depth - 1);
+        connect(timer, &QTimer::timeout, timer, [this, timer, action, depth, previous] {
+            if (w->Thinking() && w->engine.iterDepth == depth && w->LblVariante->text().startsWith(previous)) {
+                timer->stop();
+                action();
+            }
+        });
+        timer->start();
     }
     // Runs `action` once, at the first pause of the next think.
     void AtFirstPause(std::function<void()> action) {
@@ -429,7 +510,8 @@ void FmMainTest::clickEdges_data() {
     QTest::addColumn<int>("column");  // -1: nothing happens
     const QList<QPair<int, const char *>> buttons{{int(Qt::LeftButton), "left"}, {int(Qt::RightButton), "right"}};
     for (const auto &[button, name] : buttons) {
-        auto row = [&](int x, int y, int column) {
+        // Copies: a lambda cannot capture structured bindings before C++20.
+        auto row = [&, button = button, name = name](int x, int y, int column) {
             QTest::addRow("%s x=%d y=%d", name, x, y) << x << y << button << column;
         };
         row(20, 190, 0);
@@ -756,62 +838,465 @@ void FmMainTest::notificationConsumedWhateverTarget() {
     QCOMPARE(Stones(w->engine, YELLOW), 0);
 }
 
+void FmMainTest::midIterationEventsHandled() {
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    const QImage boardBefore = w->client->grab(BOARD_AREA).toImage();
+    std::uint8_t cellsBefore[CELLS + 1];
+    std::memcpy(cellsBefore, w->engine.cells, sizeof cellsBefore);
+
+    struct Seen {
+        bool fired = false;
+        QString variation;
+        int iteration = 0;
+        bool thinking = false;
+        bool trialStones = false;  // cells held stones that the search was trying
+        QImage rendered;           // the board painted anew
+        QImage backingStore;       // the board as the last repaint left it on the screen
+        bool menuOpen = false;
+        int timeLimit = 0;
+    } seen;
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        // A timer started in the middle of the iteration fires in the middle of it too.
+        QTimer::singleShot(TIMER_MS, w, [&] {
+            seen.fired = true;
+            seen.variation = w->LblVariante->text();
+            seen.iteration = w->engine.iterDepth;
+            seen.thinking = w->Thinking();
+            seen.trialStones = std::memcmp(cellsBefore, w->engine.cells, sizeof cellsBefore) != 0;
+            seen.rendered = w->client->grab(BOARD_AREA).toImage();
+            w->client->repaint();
+            seen.backingStore = Painted().copy(QRect(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size()));
+            // The level menu opens and its item applies, still inside the iteration.
+            QTest::mouseClick(w->MainMenu1, Qt::LeftButton, {},
+                              w->MainMenu1->actionGeometry(w->Niveau1->menuAction()).center());
+            seen.menuOpen = w->Niveau1->isVisible();
+            QTest::mouseClick(w->Niveau1, Qt::LeftButton, {}, w->Niveau1->actionGeometry(w->N5sec1).center());
+            seen.timeLimit = w->engine.timeLimit;
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
+
+    QVERIFY(seen.fired);
+    QVERIFY2(seen.variation.startsWith(QStringLiteral("Niveau 13 /")), qPrintable(seen.variation));
+    QCOMPARE(seen.iteration, LONG_THINK_DEPTH);
+    QVERIFY(seen.thinking);
+    QVERIFY(seen.trialStones);
+    QCOMPARE(seen.rendered, boardBefore);
+    QCOMPARE(seen.backingStore.convertToFormat(boardBefore.format()), boardBefore);
+    QVERIFY(seen.menuOpen);
+    QCOMPARE(seen.timeLimit, 5);
+    QCOMPARE(w->checkedLevelItem, w->N5sec1);
+    QVERIFY(!w->Niveau1->isVisible());
+    // Polled or not, the think ran every iteration of its cap.
+    QVERIFY(w->LblVariante->text().startsWith(QStringLiteral("Niveau 14 /")));
+}
+
 void FmMainTest::closeDuringThink_data() {
-    QTest::addColumn<bool>("byMenu");
-    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("midIteration");  // otherwise at the think's first pause, between iterations
+    QTest::addColumn<int>("depthCap");       // 0: the think runs by the clock, at "1 min (fou)"
+    QTest::addColumn<QString>("moves");      // "opening": the machine's first think of "Machine / Joueur"
     QTest::addColumn<int>("press");
-    QTest::newRow("close box") << false << "" << 3;
-    QTest::newRow("Quitter") << true << "" << 3;
-    // The stone played when the think ends wins: its box must not appear.
-    QTest::newRow("close box, the machine's stone wins") << false << "121232" << 5;
+
+    QTest::newRow("close box, mid-iteration") << "close box" << true << LONG_THINK_DEPTH << "" << 3;
+    QTest::newRow("Quitter, mid-iteration") << "Quitter" << true << LONG_THINK_DEPTH << "" << 3;
+    QTest::newRow("close box, mid-iteration, at 1 min") << "close box" << true << 0 << "" << 3;
+    QTest::newRow("close box, mid-iteration, Machine / Joueur") << "close box" << true << LONG_THINK_DEPTH
+                                                                << "opening" << -1;
+    QTest::newRow("close box, first pause, at 1 min") << "close box" << false << 0 << "" << 3;
+    // The stone that the think would play wins: neither it nor its box may appear.
+    QTest::newRow("close box, first pause, the machine's stone would win")
+        << "close box" << false << 0 << "121232" << 5;
+    // What a logout delivers. Last (see the slot's declaration).
+    QTest::newRow("quit event, mid-iteration") << "quit event" << true << LONG_THINK_DEPTH << "" << 3;
 }
 
 void FmMainTest::closeDuringThink() {
-    QFETCH(bool, byMenu);
+    QFETCH(QString, how);
+    QFETCH(bool, midIteration);
+    QFETCH(int, depthCap);
     QFETCH(QString, moves);
     QFETCH(int, press);
-    w->engine.depthCap = 0;
-    w->N1min1->trigger();
-    if (!moves.isEmpty()) {
+    w->engine.depthCap = std::int16_t(depthCap);
+    if (depthCap == 0) {
+        w->N1min1->trigger();
+    }
+    const bool opening = moves == QStringLiteral("opening");
+    if (!moves.isEmpty() && !opening) {
         SetBoard(w->engine, qPrintable(moves));
     }
-    BoxCloser boxes;
+    BoxCloser boxes(w);
+    // Taken when the window receives the close, however it was asked for.
     QString variationAtClose;
-    bool iterationAfterClose = false;
-    QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (w->Thinking() && w->LblVariante->text() != variationAtClose) {
-            // The think went on after the close: stop it here rather than after the minute.
-            iterationAfterClose = true;
-            w->engine.timeLimit = 0;
-        }
-    });
-    AtFirstPause([&] {
+    std::int64_t nodesAtClose = -1;
+    CloseWatcher watcher([&] {
         variationAtClose = w->LblVariante->text();
-        watch.start();
-        if (byMenu) {
+        nodesAtClose = w->engine.nodes;
+    });
+    w->installEventFilter(&watcher);
+    auto close = [&] {
+        if (how == QStringLiteral("Quitter")) {
             w->Quitter1->trigger();
+        } else if (how == QStringLiteral("quit event")) {
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
         } else {
             w->close();
         }
-    });
-    const int yellow = Stones(w->engine, YELLOW);
-    QElapsedTimer clock;
-    clock.start();
-    Press(ColumnCentre(press).x(), ColumnCentre(press).y());
-    // The think stops at its next time test, with the machine's stone, instead of running for the minute.
-    QTRY_COMPARE_WITH_TIMEOUT(Stones(w->engine, YELLOW), yellow + 1, 20000);
-    QVERIFY(!w->Thinking());
-    qInfo("think ended %lld ms after the press", clock.elapsed());
+    };
+    if (midIteration) {
+        AtMidIteration(LONG_THINK_DEPTH, close);
+    } else {
+        AtFirstPause(close);
+    }
+
+    std::uint8_t cellsBefore[CELLS + 1];
+    std::int16_t colTopBefore[COLUMNS];
+    if (opening) {
+        std::memset(cellsBefore, EMPTY, sizeof cellsBefore);
+        for (int c = 0; c < COLUMNS; ++c) {
+            colTopBefore[c] = std::int16_t(c + 1);
+        }
+        w->aveclesBlancs1->trigger();  // the think runs inside the command
+    } else {
+        Press(ColumnCentre(press).x(), ColumnCentre(press).y());
+        std::memcpy(cellsBefore, w->engine.cells, sizeof cellsBefore);
+        std::memcpy(colTopBefore, w->engine.colTop, sizeof colTopBefore);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(nodesAtClose >= 0 && !w->Thinking(), 60000);
+    qInfo("%lld nodes searched after the close", static_cast<long long>(w->engine.nodes - nodesAtClose));
+
     QVERIFY(!w->isVisible());
-    QVERIFY(!variationAtClose.isEmpty());
-    QVERIFY(!iterationAfterClose);
+    QCOMPARE(w->engine.stopRequested, std::uint8_t(1));
+    // The search unwound at once: far fewer nodes than one more poll's worth, no iteration shown after the close.
+    QVERIFY(w->engine.nodes - nodesAtClose < UNWIND_NODES);
     QCOMPARE(w->LblVariante->text(), variationAtClose);
+    QVERIFY(midIteration == variationAtClose.startsWith(QStringLiteral("Niveau 13 /")));
+    // No stone, no texts, no box, and the board and column tops as the think found them.
+    QVERIFY(std::memcmp(cellsBefore, w->engine.cells, sizeof cellsBefore) == 0);
+    QVERIFY(std::memcmp(colTopBefore, w->engine.colTop, sizeof colTopBefore) == 0);
+    QVERIFY(w->engine.IsConsistent());
+    QCOMPARE(w->engine.humanToMove, 0);
+    QCOMPARE(w->Label1->text(), QString());
     QCoreApplication::processEvents();
     QCOMPARE(boxes.texts, QStringList{});
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-QTEST_MAIN(FmMainTest)
+void FmMainTest::boxesHeldBackDuringThink_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("closed");  // the window is closed later in the same think
+    QTest::newRow("a win notification") << "notification" << false;
+    QTest::newRow("an exception in a handler") << "exception" << false;
+    QTest::newRow("a win notification, then the close") << "notification" << true;
+    QTest::newRow("an exception in a handler, then the close") << "exception" << true;
+}
+
+void FmMainTest::boxesHeldBackDuringThink() {
+    QFETCH(QString, what);
+    QFETCH(bool, closed);
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    Thrower thrower;
+    BoxCloser boxes(w);
+    int polls = 0;
+    bool posted = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!w->Thinking() || w->engine.iterDepth != LONG_THINK_DEPTH) {
+            return;
+        }
+        if (!posted) {
+            posted = true;
+            if (what == QStringLiteral("exception")) {
+                QCoreApplication::postEvent(&thrower, new QEvent(THROW_EVENT));
+            } else {
+                QCoreApplication::postEvent(w, new QEvent(QEvent::Type(UM_RED_WINS)));
+            }
+        } else if (++polls == 3 && closed) {
+            w->close();
+        }
+    });
+    watch.start();
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY_WITH_TIMEOUT(posted && polls >= 3 && !w->Thinking(), 60000);
+    watch.stop();
+    QCoreApplication::processEvents();
+
+    if (what == QStringLiteral("exception")) {
+        QCOMPARE(thrower.thrown, 1);
+    }
+    if (closed) {
+        QCOMPARE(boxes.texts, QStringList{});
+        QCOMPARE(Stones(w->engine, YELLOW), 0);
+        return;
+    }
+    const QString text = what == QStringLiteral("exception") ? QString::fromLatin1(THROWN_MESSAGE)
+                                                              : QStringLiteral("Rouge gagne");
+    QTRY_COMPARE(boxes.texts, QStringList{text});
+    // Shown once the think had returned, over its stone.
+    QCOMPARE(boxes.duringThink, QList<bool>{false});
+    QCOMPARE(boxes.stonesOnBoard, QList<int>{2});
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::exceptionInHandlerShownAndGameGoesOn() {
+    Thrower thrower;
+    BoxCloser boxes(w);
+    QCoreApplication::postEvent(&thrower, new QEvent(THROW_EVENT));
+    QTRY_COMPARE(boxes.texts, QStringList{QString::fromLatin1(THROWN_MESSAGE)});
+    QCOMPARE(boxes.captions, QStringList{QStringLiteral("Jeu de Tavello")});
+    QCOMPARE(thrower.thrown, 1);
+
+    // Sent rather than posted: the box is shown before sendEvent returns.
+    QEvent thrown(THROW_EVENT);
+    QCoreApplication::sendEvent(&thrower, &thrown);
+    QCOMPARE(thrower.thrown, 2);
+    QCOMPARE(boxes.texts.size(), 2);
+
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::noFocusAnywhere() {
+    QStringList focusable;
+    for (QWidget *widget : w->findChildren<QWidget *>()) {
+        // Menus are popups: the keyboard reaches them while they are open, not through focus.
+        if (qobject_cast<QMenu *>(widget) == nullptr && widget->focusPolicy() != Qt::NoFocus) {
+            focusable << widget->objectName() + QLatin1Char(' ') + QLatin1String(widget->metaObject()->className());
+        }
+    }
+    QCOMPARE(focusable, QStringList{});
+    QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::focusWidget() == nullptr);
+    QCOMPARE(w->personPlaysRed, 1);
+    QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+}
+
+void FmMainTest::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<int>("column");  // -1: nothing is played
+    QTest::addColumn<QString>("box");
+
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("1") << int(Qt::Key_1) << none << false << "" << 0 << "";
+    QTest::newRow("4") << int(Qt::Key_4) << none << false << "" << 3 << "";
+    QTest::newRow("7") << int(Qt::Key_7) << none << false << "" << 6 << "";
+    QTest::newRow("Shift+1, a French keyboard's digit") << int(Qt::Key_1) << shift << false << "" << 0 << "";
+    QTest::newRow("Shift+7") << int(Qt::Key_7) << shift << false << "" << 6 << "";
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << false << "" << 4 << "";
+    QTest::newRow("&") << int(Qt::Key_Ampersand) << none << false << "" << 0 << "";
+    QTest::newRow("é") << int(Qt::Key_Eacute) << none << false << "" << 1 << "";
+    QTest::newRow("\"") << int(Qt::Key_QuoteDbl) << none << false << "" << 2 << "";
+    QTest::newRow("'") << int(Qt::Key_Apostrophe) << none << false << "" << 3 << "";
+    QTest::newRow("(") << int(Qt::Key_ParenLeft) << none << false << "" << 4 << "";
+    QTest::newRow("-") << int(Qt::Key_Minus) << none << false << "" << 5 << "";
+    QTest::newRow("è") << int(Qt::Key_Egrave) << none << false << "" << 6 << "";
+    QTest::newRow("8") << int(Qt::Key_8) << none << false << "" << -1 << "";
+    QTest::newRow("0") << int(Qt::Key_0) << none << false << "" << -1 << "";
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << false << "" << -1 << "";
+    QTest::newRow("Alt+3") << int(Qt::Key_3) << int(Qt::AltModifier) << false << "" << -1 << "";
+    QTest::newRow("Shift+& (Shift+7 of a US keyboard)") << int(Qt::Key_Ampersand) << shift << false << "" << -1 << "";
+    QTest::newRow("3, repeated by a held key") << int(Qt::Key_3) << none << true << "" << -1 << "";
+    QTest::newRow("4 on a full column") << int(Qt::Key_4) << none << false << "444444" << -1 << "Coup impossible";
+    QTest::newRow("' on a full column") << int(Qt::Key_Apostrophe) << none << false << "444444" << -1
+                                        << "Coup impossible";
+}
+
+void FmMainTest::keys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(QString, moves);
+    QFETCH(int, column);
+    QFETCH(QString, box);
+    SetBoard(w->engine, qPrintable(moves));
+    std::uint8_t before[CELLS + 1];
+    std::memcpy(before, w->engine.cells, sizeof before);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    BoxCloser boxes;
+    if (autoRepeat) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+        QCoreApplication::sendEvent(w, &press);
+    } else {
+        // Through the window, as the platform delivers a key.
+        QTest::keyClick(w->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    // The played rows start on an empty board; the machine may have answered already.
+    QCOMPARE(Stones(w->engine, RED), int(moves.size() + 1) / 2 + (column >= 0 ? 1 : 0));
+    if (column >= 0) {
+        QCOMPARE(w->engine.cells[column + 1], RED);
+        QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    } else {
+        QCOMPARE(w->engine.humanToMove, 1);
+        QVERIFY(!w->MachineTurnPending());
+        QVERIFY(std::memcmp(before, w->engine.cells, sizeof before) == 0);
+    }
+    QCOMPARE(boxes.texts, box.isEmpty() ? QStringList{} : QStringList{box});
+}
+
+void FmMainTest::keysIgnoredWhileThinking() {
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // Sent, so that the second key comes before the machine's turn is taken from the queue.
+    for (const int key : {Qt::Key_4, Qt::Key_5}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
+        QCoreApplication::sendEvent(w, &press);
+    }
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QVERIFY(w->MachineTurnPending());
+    // And in the middle of the think, through the window.
+    int redDuringThink = -1;
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        QTest::keyClick(w->windowHandle(), Qt::Key_1);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Ampersand);
+        // The board the person sees; the search's trial stones are in cells.
+        const std::uint8_t *shown = w->engine.CellsToPaint();
+        redDuringThink = int(std::count(shown + 1, shown + CELLS + 1, RED));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
+    QCOMPARE(redDuringThink, 1);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(w->engine.cells[4], RED);
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::stonesAtDevicePixelRatio_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("2") << qreal(2);
+    QTest::newRow("1.5") << qreal(1.5);
+    QTest::newRow("1") << qreal(1);
+}
+
+// At a scale factor the stones are drawn at the screen's resolution, like the legend's circles,
+// not enlarged from 44-pixel images.
+void FmMainTest::stonesAtDevicePixelRatio() {
+    QFETCH(qreal, ratio);
+    w->engine.cells[1] = RED;
+    w->engine.cells[42] = YELLOW;
+    w->engine.cells[9] = YELLOW;  // column 1: a column at an odd offset
+    auto canvas = [&] {
+        QImage image(QSize(489, 403) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage board = canvas();
+    {
+        QPainter painter(&board);
+        w->FormPaint(painter);
+    }
+    const QList<QPair<QPoint, QColor>> stones{
+        {QPoint(23, 293), RED_STONE}, {QPoint(323, 43), YELLOW_STONE}, {QPoint(73, 243), YELLOW_STONE}};
+    for (const auto &[box, fill] : stones) {
+        QImage expected = canvas();
+        QPainter painter(&expected);
+        painter.fillRect(QRect(box - QPoint(2, 2), QSize(48, 48)), BACKGROUND);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(fill);
+        painter.drawEllipse(QRect(box, QSize(43, 43)));
+        painter.end();
+        const QRect device(((box - QPoint(1, 1)) * ratio), QSize(46, 46) * ratio);
+        QCOMPARE(board.copy(device), expected.copy(device));
+    }
+}
+
+void FmMainTest::windowPlacement_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("fits: centred") << QSize(489, 424) << QRect(0, 0, 1024, 768) << QPoint(267, 172);
+    QTest::newRow("fits, second screen: centred on it") << QSize(489, 424) << QRect(1024, 0, 800, 600)
+                                                        << QPoint(1179, 88);
+    // 1024 x 768 at a scale factor of 2.
+    QTest::newRow("too high: top on the screen") << QSize(489, 424) << QRect(0, 0, 512, 384) << QPoint(11, 0);
+    QTest::newRow("too large, under a top panel") << QSize(1100, 800) << QRect(0, 24, 1024, 744) << QPoint(0, 24);
+}
+
+void FmMainTest::windowPlacement() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(WindowPlacement(size, available), placed);
+}
+
+void FmMainTest::levelMenuLook() {
+    w->Niveau1->popup(w->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(w->Niveau1));
+    const QImage menu = w->Niveau1->grab().toImage();
+    w->Niveau1->hide();
+    // The left part of an item, before its text, where a check box would be.
+    auto marks = [&](QAction *item) {
+        const QRect row = w->Niveau1->actionGeometry(item);
+        const int textLeft = QFontMetrics(w->Niveau1->font()).height() + 4;
+        QList<QRgb> colours;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y) {
+            for (int x = row.left() + 2; x < row.left() + textLeft; ++x) {
+                const QRgb pixel = menu.pixel(x, y);
+                if (!colours.contains(pixel)) {
+                    colours << pixel;
+                }
+            }
+        }
+        return int(colours.size());
+    };
+    QVERIFY(w->N2sec1->isChecked());
+    QVERIFY2(marks(w->N2sec1) > 1, "the checked item shows its check mark");
+    for (QAction *item : w->Niveau1->actions()) {
+        QVERIFY(item->isCheckable());
+        if (item != w->N2sec1) {
+            QVERIFY2(marks(item) == 1, qPrintable(item->text() + QStringLiteral(": an empty check box is drawn")));
+        }
+    }
+}
+
+void FmMainTest::boxLook_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("Coup impossible") << "full column";
+    QTest::newRow("Rouge gagne") << "notification";
+    QTest::newRow("an exception's message") << "exception";
+}
+
+void FmMainTest::boxLook() {
+    QFETCH(QString, what);
+    BoxCloser boxes;
+    Thrower thrower;
+    if (what == QStringLiteral("full column")) {
+        SetBoard(w->engine, "111111");
+        Press(45, 100);
+    } else if (what == QStringLiteral("notification")) {
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(UM_RED_WINS)));
+    } else {
+        QCoreApplication::postEvent(&thrower, new QEvent(THROW_EVENT));
+    }
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.captions, QStringList{QStringLiteral("Jeu de Tavello")});
+    QCOMPARE(boxes.okIcons, QList<bool>{false});
+    // Offscreen has no standard icons at all: the hint is what gives the buttons theirs under X.
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    const int least = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Jeu de Tavello")) + 150;
+    QVERIFY2(boxes.widths.first() >= least, qPrintable(QStringLiteral("%1 < %2").arg(boxes.widths.first()).arg(least)));
+}
+
+// As QTEST_MAIN, with the program's own application object, which handles exceptions in handlers.
+int main(int argc, char *argv[]) {
+    TApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    FmMainTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "fmmain_test.moc"

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+#include "Application.h"
+
+#include <exception>
+#include <utility>
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyleOptionMenuItem>
+
+namespace {
+
+// Room beside the caption for the window manager's buttons, so that it is never cut short.
+constexpr int CAPTION_MARGIN = 150;
+
+}  // namespace
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        const QString message = QString::fromLocal8Bit(error.what());
+        if (exceptionSink) {
+            exceptionSink(message);
+        } else {
+            ShowMessageBox(nullptr, message);
+        }
+        return false;
+    }
+}
+
+void TApplication::SetExceptionSink(std::function<void(const QString &)> sink) { exceptionSink = std::move(sink); }
+
+void ShowMessageBox(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    // The box sizes itself to its layout: a spacer across the layout sets its least width.
+    const int width = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + CAPTION_MARGIN;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+}
+
+TStyle::TStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
+
+void TStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const {
+    if (element == CE_MenuItem) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            if (item->checkType == QStyleOptionMenuItem::NonExclusive && !item->checked) {
+                // Still checkable and still aligned with the checked item: only the empty box goes.
+                QStyleOptionMenuItem plain = *item;
+                plain.checkType = QStyleOptionMenuItem::NotCheckable;
+                QProxyStyle::drawControl(element, &plain, painter, widget);
+                return;
+            }
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int TStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+        return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

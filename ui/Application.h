@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+// The application object: an exception escaping an event handler is shown and the program goes on.
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QProxyStyle>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Where the message of such an exception goes. Until one is set, and after it is cleared with
+    // an empty function, the message is shown in a box at once.
+    void SetExceptionSink(std::function<void(const QString &)> sink);
+
+private:
+    std::function<void(const QString &)> exceptionSink;
+};
+
+// The message box of the program: no icon, the application's name as its caption, and wide enough
+// for a window manager to show that caption whole.
+void ShowMessageBox(QWidget *parent, const QString &text);
+
+// The application's style with the look of the original menus and boxes: a checkable menu item
+// that is not checked is drawn as a plain item, and dialog buttons carry no icon.
+class TStyle : public QProxyStyle {
+public:
+    explicit TStyle(const QString &baseKey);
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+};
