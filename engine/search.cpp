@@ -220,7 +220,6 @@ template <bool ROOT>
             if (v > best) {
                 best = v;
                 bestIndex = scored;
-                SetLineAlone(line, childLine, list[scored]);
             }
             if (narrow(v)) {
                 ++scored;
@@ -228,6 +227,7 @@ template <bool ROOT>
             }
         }
         countLeaves();
+        SetLineAlone(line, childLine, list[bestIndex]);  // once, for the best leaf only
     } else {
         const std::uint16_t nodeHash16 = hash16;
         const std::uint32_t nodeHash32 = hash32;
