@@ -96,6 +96,7 @@ static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 // A cell's four lines as a stone of one colour dropped there sees them: where the stone's values
 // lie in the table of drop values, to be indexed by each line's code, and what the stone adds to
 // each line's code. A direction with no window has line 0, whose code stays 0, and finds 0.
+// Beside them what else a drop there changes, so that the search finds it all in one place.
 // A power of two in size, so that a cell's place is found with a shift.
 inline constexpr std::size_t DROP_PLACE_BYTES = 64;
 struct alignas(DROP_PLACE_BYTES) DropPlace {
@@ -103,6 +104,9 @@ struct alignas(DROP_PLACE_BYTES) DropPlace {
     std::uint8_t line[DIRECTIONS];
     std::uint16_t codeStep[DIRECTIONS];
     std::int16_t centrality;  // what the windows through the cell add to any stone there
+    std::uint16_t key16;      // key16[cell][colour]
+    std::uint32_t key32;      // key32[cell][colour]
+    std::uint8_t fullBit;     // the column's bit in fullColumns when the cell is in the top row, else 0
 };
 static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
 

@@ -169,6 +169,11 @@ void TEngine::PrepareLineCodes()
                 place.codeStep[d] = linePlace.codeStep[digit];
             }
             place.centrality = std::int16_t(CENTRALITY_WEIGHT * cellWindows[cell]);
+            const std::uint8_t colour = digit == lines::DigitIndex(RED) ? RED : YELLOW;
+            place.key16 = key16[cell][colour];
+            place.key32 = key32[cell][colour];
+            const int column = (cell + COLUMNS - 1) % COLUMNS;
+            place.fullBit = cell >= TOP_ROW_START ? std::uint8_t(1 << column) : std::uint8_t(0);
         }
     }
     std::memset(lineCode, 0, sizeof lineCode);

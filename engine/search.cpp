@@ -236,8 +236,8 @@ template <bool ROOT>
         // The children look themselves up in the table: ask for their slots early, all at once.
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
             for (int i = 0; i < count; ++i) {
-                const int cell = colTop[list[i].column];
-                PrefetchSlots(std::uint16_t(nodeHash16 ^ key16[cell][side]), nodeHash32 ^ key32[cell][side]);
+                const DropPlace &place = places[colTop[list[i].column]];
+                PrefetchSlots(std::uint16_t(nodeHash16 ^ place.key16), nodeHash32 ^ place.key32);
             }
         }
         for (int i = 0; i < count; ++i) {
@@ -254,11 +254,10 @@ template <bool ROOT>
             // Drop: what MakeMove does, with the cell and the keys at hand.
             cells[cell] = side;
             colTop[column] = std::int16_t(cell + COLUMNS);
-            hash16 = std::uint16_t(nodeHash16 ^ key16[cell][side]);
-            hash32 = nodeHash32 ^ key32[cell][side];
+            hash16 = std::uint16_t(nodeHash16 ^ place.key16);
+            hash32 = nodeHash32 ^ place.key32;
             lines::ShiftCodes<+1>(lineCode, place);
-            if (cell >= TOP_ROW_START)
-                fullColumns = std::uint8_t(fullColumns | 1 << column);
+            fullColumns = std::uint8_t(fullColumns | place.fullBit);
             std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
@@ -270,7 +269,7 @@ template <bool ROOT>
                 }
             }
             // Lift: the keys go back to the node's own.
-            fullColumns = std::uint8_t(fullColumns & ~(1 << column));
+            fullColumns = std::uint8_t(fullColumns & ~place.fullBit);
             lines::ShiftCodes<-1>(lineCode, place);
             hash16 = nodeHash16;
             hash32 = nodeHash32;
