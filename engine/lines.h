@@ -96,13 +96,19 @@ inline constexpr auto linePlaces = [] {
 
 namespace lines {
 
-// What a stone dropped at `place` would be worth, as EvaluateMove gives it once it is there: the
-// sum over its four lines, where a four in a row is worth WIN_VALUE on its own and no other sum
-// reaches it.
+// What the windows of a stone dropped at `place` are worth along its four lines, without the
+// cell's centrality: a four in a row is worth WIN_VALUE on its own, and no other sum reaches it,
+// with or without the centrality.
+inline int LineSum(const DropPlace &place, const std::uint16_t *lineCode)
+{
+    return place.values[0][lineCode[place.line[0]]] + place.values[1][lineCode[place.line[1]]] +
+           place.values[2][lineCode[place.line[2]]] + place.values[3][lineCode[place.line[3]]];
+}
+
+// What a stone dropped at `place` would be worth, as EvaluateMove gives it once it is there.
 inline std::int16_t ValueAt(const DropPlace &place, const std::uint16_t *lineCode)
 {
-    const int value = place.values[0][lineCode[place.line[0]]] + place.values[1][lineCode[place.line[1]]] +
-                      place.values[2][lineCode[place.line[2]]] + place.values[3][lineCode[place.line[3]]];
+    const int value = LineSum(place, lineCode);
     return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + place.centrality);
 }
 

@@ -208,13 +208,14 @@ template <bool ROOT>
             }
         };
         for (; scored < count; ++scored) {
-            const std::int16_t moveValue = lines::ValueAt(places[colTop[list[scored].column]], lineCode);
-            if (moveValue == WIN_VALUE) {
+            const DropPlace &place = places[colTop[list[scored].column]];
+            const int lineSum = lines::LineSum(place, lineCode);
+            if (lineSum >= WIN_VALUE) {
                 countLeaves();
                 SetLineAlone(line, childLine, list[scored]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            const std::int16_t v = std::int16_t(leafBase + moveValue);
+            const std::int16_t v = std::int16_t(leafBase + lineSum + place.centrality);
             if constexpr (ROOT)
                 moves[ROOT_LIST_ROW][scored].score = v;
             if (v > best) {
@@ -245,11 +246,12 @@ template <bool ROOT>
             // The stone is scored before it is dropped: a four never needs the board.
             const int cell = colTop[column];
             const DropPlace &place = places[cell];
-            const std::int16_t moveValue = lines::ValueAt(place, lineCode);
-            if (moveValue == WIN_VALUE) {
+            const int lineSum = lines::LineSum(place, lineCode);
+            if (lineSum >= WIN_VALUE) {
                 SetLineAlone(line, childLine, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
+            const std::int16_t moveValue = std::int16_t(lineSum + place.centrality);
             score = std::int16_t(savedScore + ((moveValue ^ negateForPerson) - negateForPerson));
             // Drop: what MakeMove does, with the cell and the keys at hand.
             cells[cell] = side;
