@@ -217,6 +217,7 @@ struct TEngine {
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
     std::int16_t ListOpenColumns(int ply);  // GenerateMoves from fullColumns (moves.h)
+    void PromoteOpenColumn(int column, int ply);  // column 0..6; the list from ListOpenColumns (moves.h)
 
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine.h"
 
@@ -31,6 +32,17 @@ inline constexpr auto openColumns = [] {
     return lists;
 }();
 
+// By the mask of full columns and a column: its index in the list of openColumns, -1 when full.
+inline constexpr auto indexInOpen = [] {
+    std::array<std::array<std::int8_t, COLUMNS>, COLUMN_SETS> index{};
+    for (int full = 0; full < COLUMN_SETS; ++full) {
+        index[full].fill(-1);
+        for (int k = 0; k < openColumns[full].count; ++k)
+            index[full][openColumns[full].list[k].column] = std::int8_t(k);
+    }
+    return index;
+}();
+
 }  // namespace movelists
 
 // Copies all seven entries whole, in one go: entries from the count on are never read, and the
@@ -40,4 +52,13 @@ inline std::int16_t TEngine::ListOpenColumns(int ply)
     const movelists::OpenColumns &open = movelists::openColumns[fullColumns];
     std::memcpy(moves[ply], open.list, sizeof open.list);
     return open.count;
+}
+
+// PromoteMove on the list ListOpenColumns has just written, with the column's place read rather
+// than searched for.
+inline void TEngine::PromoteOpenColumn(int column, int ply)
+{
+    const int k = movelists::indexInOpen[fullColumns][column];
+    if (k > 0)
+        std::swap(moves[ply][0], moves[ply][k]);
 }

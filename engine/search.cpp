@@ -165,8 +165,12 @@ template <bool ROOT>
         childLine->column = NO_MOVE;
         return 0;
     }
-    if (hashMove != NO_HASH_MOVE)
-        PromoteMove(hashMove, ply, count);
+    if (hashMove != NO_HASH_MOVE) {
+        if constexpr (ROOT)
+            PromoteMove(hashMove, ply, count);
+        else
+            PromoteOpenColumn(hashMove, ply);
+    }
     if (count == 1)
         ++depth;  // a forced reply costs no depth
 

@@ -171,4 +171,22 @@ TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
     }
 }
 
+// Below the root the table's move is brought to the front through a table of places: for every
+// set of full columns and every column, the same list as PromoteMove's search of it gives.
+TEST_F(MovesTest, PromoteOpenColumnDoesWhatPromoteMoveDoes)
+{
+    for (int full = 0; full < 1 << COLUMNS; ++full) {
+        engine->fullColumns = std::uint8_t(full);
+        for (int column = 0; column < COLUMNS; ++column) {
+            SCOPED_TRACE("full columns " + std::to_string(full) + ", column " + std::to_string(column));
+            const int count = engine->ListOpenColumns(5);
+            engine->PromoteMove(column, 5, count);
+            const std::vector<int> expected = ListColumns(*engine, 5, count);
+            ASSERT_EQ(engine->ListOpenColumns(6), count);
+            engine->PromoteOpenColumn(column, 6);
+            EXPECT_EQ(ListColumns(*engine, 6, count), expected);
+        }
+    }
+}
+
 }  // namespace
