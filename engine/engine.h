@@ -112,11 +112,12 @@ static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
 
 // A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
 // so that a lookup reads only the slots whose tag matches. Never 0 for a stored position.
+inline constexpr std::uint8_t TAG_STORED_BIT = 0x80;
 inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
 {
     // The slot numbers come from the low bits of the keys; the tag from the high byte of hash32.
-    const std::uint8_t tag = std::uint8_t((hash32 >> 24) ^ side);
-    return tag == 0 ? std::uint8_t(1) : tag;
+    // A set bit rather than a test for 0: one bit less to tell positions apart, but no branch.
+    return std::uint8_t(((hash32 >> 24) ^ side) | TAG_STORED_BIT);
 }
 
 // Releases the transposition table and its tags (table.cpp allocates them).

@@ -21,8 +21,8 @@ protected:
     }
 };
 
-// The tag takes the high byte of hash32 and the side; where both give 0 it is 1 instead, so that
-// such a position does not look like an empty slot.
+// The tag takes the high byte of hash32 and the side, with its top bit set: where both give 0 the
+// position still does not look like an empty slot.
 TEST_F(TableTagTest, APositionWhoseTagWouldBeZeroIsStoredAndFound)
 {
     struct Case {
@@ -31,8 +31,8 @@ TEST_F(TableTagTest, APositionWhoseTagWouldBeZeroIsStoredAndFound)
         std::uint8_t tag;
     };
     const Case cases[] = {
-        {0x01000100, RED, 1}, {0x05000100, YELLOW, 1}, {0x00000100, RED, 1},
-        {0x00000100, YELLOW, 5}, {0xFF000100, RED, 0xFE}, {0x04000100, RED, 5},
+        {0x01000100, RED, 0x80}, {0x05000100, YELLOW, 0x80}, {0x00000100, RED, 0x81},
+        {0x00000100, YELLOW, 0x85}, {0xFF000100, RED, 0xFE}, {0x04000100, RED, 0x85},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "hash32 " << c.hash32 << " side " << int(c.side));
