@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -17,10 +18,13 @@ namespace movelists {
 inline constexpr int COLUMN_SETS = 1 << COLUMNS;
 inline constexpr int centreFirst[COLUMNS] = {3, 4, 2, 1, 5, 0, 6};
 
-struct OpenColumns {
+// 32 bytes, a power of two, so that a set's list is found with a shift.
+inline constexpr std::size_t OPEN_COLUMNS_BYTES = 32;
+struct alignas(OPEN_COLUMNS_BYTES) OpenColumns {
     MoveEntry list[COLUMNS];  // entries from count on are not used; scores 0
     std::int16_t count;
 };
+static_assert(sizeof(OpenColumns) == OPEN_COLUMNS_BYTES);
 
 // By the mask of full columns: the open ones in the order of GenerateMoves.
 inline constexpr auto openColumns = [] {
