@@ -156,7 +156,6 @@ struct TEngine {
     std::int64_t ttHits;
     std::uint16_t hash16;
     std::unique_ptr<TTEntry[], TableRelease> table;
-    std::uint8_t hashMove;
 
     // Beyond the game's state: the window, the cap of a measured think, the search's line codes.
     EngineView *view;       // the one window, for the program's whole life

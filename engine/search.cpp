@@ -69,7 +69,6 @@ void TEngine::UpdatePV(int ply, int index)
 // A node that is not searched further: it counts, and its value is the running score.
 inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
 {
-    hashMove = NO_HASH_MOVE;
     ++nodes;
     childLine->column = NO_MOVE;
     return LeafScore(side);
@@ -113,7 +112,8 @@ template <bool ROOT>
         GiveTheWindowItsTurn(*this);
     assert(depth > 0 && ply < MAX_PLY && line == &pv[ply][ply]);
     MoveEntry *const childLine = line + PV_CHILD_STEP;
-    hashMove = NO_HASH_MOVE;
+    // The table's move for this node: it lives from here to the move list only, so it is the node's own.
+    std::uint8_t hashMove = NO_HASH_MOVE;
     ++nodes;
     assert(childLine->column == NO_MOVE && "a node's child line is empty when it is entered");
 
@@ -207,7 +207,6 @@ template <bool ROOT>
         const auto countLeaves = [&] {
             if (scored > 0) {
                 nodes += scored;
-                hashMove = NO_HASH_MOVE;
                 (childLine + PV_CHILD_STEP)->column = NO_MOVE;  // what each leaf marks
             }
         };
