@@ -259,8 +259,8 @@ template <bool ROOT>
             // Drop: what MakeMove does, with the cell and the keys at hand.
             cells[cell] = side;
             colTop[column] = std::int16_t(cell + COLUMNS);
-            hash16 = std::uint16_t(nodeHash16 ^ place.key16);
-            hash32 = nodeHash32 ^ place.key32;
+            hash16 ^= place.key16;
+            hash32 ^= place.key32;
             lines::ShiftCodes<+1>(lineCode, place);
             fullColumns = std::uint8_t(fullColumns | place.fullBit);
             std::int16_t v;
@@ -276,8 +276,8 @@ template <bool ROOT>
             // Lift: the keys go back to the node's own.
             fullColumns = std::uint8_t(fullColumns & ~place.fullBit);
             lines::ShiftCodes<-1>(lineCode, place);
-            hash16 = nodeHash16;
-            hash32 = nodeHash32;
+            hash16 ^= place.key16;
+            hash32 ^= place.key32;
             colTop[column] = std::int16_t(cell);
             cells[cell] = EMPTY;
             score = savedScore;
