@@ -93,9 +93,14 @@ using TagWord = std::uint8_t __attribute__((vector_size(8)));
 inline std::uint64_t RunMatches(const std::uint8_t *runTags, std::uint8_t tag)
 {
     constexpr std::uint64_t RUN_LOW_BITS = 0x0001010101010101;
+    constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
     TagWord word;
     std::memcpy(&word, runTags, sizeof word);
-    const auto same = word == tag;  // all ones in each byte that equals tag
+    // The tag in every byte by a multiplication: fewer steps here than the vector's own broadcast.
+    const std::uint64_t spread = std::uint64_t(tag) * EVERY_BYTE;
+    TagWord tagInEveryByte;
+    std::memcpy(&tagInEveryByte, &spread, sizeof tagInEveryByte);
+    const auto same = word == tagInEveryByte;  // all ones in each byte that equals tag
     std::uint64_t bits;
     std::memcpy(&bits, &same, sizeof bits);
     return bits & RUN_LOW_BITS;
