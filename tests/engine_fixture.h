@@ -88,6 +88,19 @@ inline std::unique_ptr<TEngine> MakeEngine(EngineView *view)
     return engine;
 }
 
+// An engine whose position, for the table, is given by its two keys alone.
+class KeyedEngineTest : public ::testing::Test {
+protected:
+    RecordingView view;
+    std::unique_ptr<TEngine> engine = MakeEngine(&view);
+
+    void SetKeys(std::uint16_t hash16, std::uint32_t hash32)
+    {
+        engine->hash16 = hash16;
+        engine->hash32 = hash32;
+    }
+};
+
 // For a test that reads the generators from their start: it needs a process of its own.
 #define REQUIRE_FRESH_RANDOM_SOURCES()                                                                 \
     do {                                                                                               \

@@ -9,17 +9,7 @@
 
 namespace {
 
-class TableTagTest : public ::testing::Test {
-protected:
-    RecordingView view;
-    std::unique_ptr<TEngine> engine = MakeEngine(&view);
-
-    void SetKeys(std::uint16_t hash16, std::uint32_t hash32)
-    {
-        engine->hash16 = hash16;
-        engine->hash32 = hash32;
-    }
-};
+class TableTagTest : public KeyedEngineTest {};
 
 // The tag takes the high byte of hash32 and the side, with its top bit set: where both give 0 the
 // position still does not look like an empty slot.

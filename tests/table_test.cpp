@@ -9,17 +9,8 @@
 
 namespace {
 
-class TableTest : public ::testing::Test {
+class TableTest : public KeyedEngineTest {
 protected:
-    RecordingView view;
-    std::unique_ptr<TEngine> engine = MakeEngine(&view);
-
-    void SetKeys(std::uint16_t hash16, std::uint32_t hash32)
-    {
-        engine->hash16 = hash16;
-        engine->hash32 = hash32;
-    }
-
     // The numbers of the slots that are not empty, in increasing order.
     std::vector<std::uint32_t> UsedSlots() const
     {
