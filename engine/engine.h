@@ -191,6 +191,9 @@ struct TEngine {
     std::int16_t ValueOfDrop(int cell, std::uint8_t colour) const;  // EvaluateMove, from the line codes
     int DropStone(int column, std::uint8_t colour);  // MakeMove and the line codes; the stone's cell
     void LiftStone(int column, int cell);
+    // The same, with the stone's cell and its drop place already at hand, as the search has them.
+    void DropAt(const DropPlace &place, int column, int cell, std::uint8_t colour);
+    void LiftFrom(const DropPlace &place, int column, int cell);
 
     // Game flow (game.cpp)
     void NewGame(std::uint8_t human);

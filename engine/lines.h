@@ -132,19 +132,36 @@ inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
     return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], lineCode);
 }
 
+// What MakeMove does, and the line codes and full columns with it.
+inline void TEngine::DropAt(const DropPlace &place, int column, int cell, std::uint8_t colour)
+{
+    cells[cell] = colour;
+    colTop[column] = std::int16_t(cell + COLUMNS);
+    hash16 ^= place.key16;
+    hash32 ^= place.key32;
+    lines::ShiftCodes<+1>(lineCode, place);
+    fullColumns = std::uint8_t(fullColumns | place.fullBit);
+}
+
+// What UnmakeMove does: the keys go back by the same exclusive-or.
+inline void TEngine::LiftFrom(const DropPlace &place, int column, int cell)
+{
+    fullColumns = std::uint8_t(fullColumns & ~place.fullBit);
+    lines::ShiftCodes<-1>(lineCode, place);
+    hash16 ^= place.key16;
+    hash32 ^= place.key32;
+    colTop[column] = std::int16_t(cell);
+    cells[cell] = EMPTY;
+}
+
 inline int TEngine::DropStone(int column, std::uint8_t colour)
 {
     const int cell = colTop[column];
-    MakeMove(column, colour);
-    lines::ShiftCodes<+1>(lineCode, dropPlaces[lines::DigitIndex(colour)][cell]);
-    if (cell >= TOP_ROW_START)
-        fullColumns = std::uint8_t(fullColumns | 1 << column);
+    DropAt(dropPlaces[lines::DigitIndex(colour)][cell], column, cell, colour);
     return cell;
 }
 
 inline void TEngine::LiftStone(int column, int cell)
 {
-    lines::ShiftCodes<-1>(lineCode, dropPlaces[lines::DigitIndex(cells[cell])][cell]);
-    fullColumns = std::uint8_t(fullColumns & ~(1 << column));
-    UnmakeMove(column);
+    LiftFrom(dropPlaces[lines::DigitIndex(cells[cell])][cell], column, cell);
 }

@@ -256,13 +256,7 @@ template <bool ROOT>
             }
             const std::int16_t moveValue = std::int16_t(lineSum + place.centrality);
             score = std::int16_t(savedScore + ((moveValue ^ negateForPerson) - negateForPerson));
-            // Drop: what MakeMove does, with the cell and the keys at hand.
-            cells[cell] = side;
-            colTop[column] = std::int16_t(cell + COLUMNS);
-            hash16 ^= place.key16;
-            hash32 ^= place.key32;
-            lines::ShiftCodes<+1>(lineCode, place);
-            fullColumns = std::uint8_t(fullColumns | place.fullBit);
+            DropAt(place, column, cell, side);
             std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
@@ -273,13 +267,7 @@ template <bool ROOT>
                     v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
-            // Lift: the keys go back to the node's own.
-            fullColumns = std::uint8_t(fullColumns & ~place.fullBit);
-            lines::ShiftCodes<-1>(lineCode, place);
-            hash16 ^= place.key16;
-            hash32 ^= place.key32;
-            colTop[column] = std::int16_t(cell);
-            cells[cell] = EMPTY;
+            LiftFrom(place, column, cell);
             score = savedScore;
             if (stopRequested) [[unlikely]]
                 return best;

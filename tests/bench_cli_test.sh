@@ -6,14 +6,10 @@
 set -uo pipefail
 
 bench=${1:?usage: bench_cli_test.sh PATH-TO-TAVELLO-BENCH}
-failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 # A full board reached without four in a row, and the same less its last two stones (both in
 # column 1, so the two plies left are forced).
@@ -182,8 +178,4 @@ esac
 [[ $(grep -c '^winner: \|^draw$' "$work/out") -eq 1 ]] || fail "more than one ending in game -"
 [[ $(grep -c '^stats: ' "$work/out") -eq $plies ]] || fail "a ply without its statistics"
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+end_checks

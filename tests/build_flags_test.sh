@@ -10,11 +10,7 @@ source_dir=${1:?usage: build_flags_test.sh SOURCE-DIR C++-COMPILER}
 compiler=${2:?usage: build_flags_test.sh SOURCE-DIR C++-COMPILER}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 row=0
 # One row: CXXFLAGS, the flags that must be on the line, those that must not (lto standing for
@@ -59,8 +55,4 @@ flags_row "-g -O2" "-g -O2" "-DNDEBUG lto" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_F
     -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
 flags_row "" "-g" "-DNDEBUG lto -O2" -DCMAKE_BUILD_TYPE=Debug
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+end_checks

@@ -10,11 +10,7 @@ build=${1:?usage: install_tree_test.sh BUILD-DIR APP-ID}
 id=${2:?usage: install_tree_test.sh BUILD-DIR APP-ID}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../checks.sh"
 
 if ! DESTDIR=$stage/root cmake --install "$build" --prefix /usr >"$stage/install.log" 2>&1; then
     cat "$stage/install.log"
@@ -73,8 +69,4 @@ else
     fail "appstreamcli compose is missing (Debian package appstream-compose)"
 fi
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+end_checks

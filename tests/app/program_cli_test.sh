@@ -11,11 +11,7 @@ no_table=${2:?usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE VERSION}
 version=${3:?usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE VERSION}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../checks.sh"
 # Qt's own notice about a missing runtime folder would be a second line on standard error.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -92,8 +88,4 @@ status=$?
 [[ $(cat "$work/err") == "tavello : pas assez de mémoire pour la table de transposition" ]] ||
     fail "no table: standard error: $(cat "$work/err")"
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+end_checks
