@@ -93,22 +93,48 @@ struct TTEntry {
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 
-// A cell's four lines as a stone of one colour dropped there sees them: where the stone's values
-// lie in the table of drop values, to be indexed by each line's code, and what the stone adds to
-// each line's code. A direction with no window has line 0, whose code stays 0, and finds 0.
-// Beside them what else a drop there changes, so that the search finds it all in one place.
-// A power of two in size, so that a cell's place is found with a shift.
-inline constexpr std::size_t DROP_PLACE_BYTES = 64;
-struct alignas(DROP_PLACE_BYTES) DropPlace {
+// The search's lines, column tops and full columns are 16-bit lanes of a few vectors, so that a
+// drop adds one record of steps to them all at once: 26 line codes (lines.h) padded to 32, then
+// the seven column tops and the set of full columns.
+inline constexpr int CODE_LANES = 32;
+inline constexpr int TOP_LANES = COLUMNS + 1;
+
+// Both keys of a position in one word, so that a drop changes them with one exclusive-or.
+constexpr std::uint64_t PositionKeys(std::uint16_t hash16, std::uint32_t hash32)
+{
+    return std::uint64_t(hash32) | std::uint64_t(hash16) << 32;
+}
+constexpr std::uint32_t Hash32Of(std::uint64_t keys) { return std::uint32_t(keys); }
+constexpr std::uint16_t Hash16Of(std::uint64_t keys) { return std::uint16_t(keys >> 32); }
+
+// What the search knows of the position at one ply. A child's is its parent's plus the steps of
+// the stone's drop place, written whole, so that nothing is taken back after a child.
+struct alignas(16) SearchState {
+    std::uint16_t lineCode[CODE_LANES];  // line 0 and lanes past LINE_COUNT stay 0
+    std::int16_t colTop[COLUMNS];
+    std::uint16_t fullColumns;  // bit c: column c is full
+    std::uint64_t keys;         // PositionKeys(hash16, hash32)
+    std::int16_t score;         // running evaluation, machine's side
+};
+
+// A cell as a stone of one colour dropped there sees it: what the stone adds to each lane of the
+// search's state, where its values lie in the table of drop values along its four lines, to be
+// indexed by each line's code, and its keys. A direction with no window has line 0, whose code
+// stays 0, and finds 0. A power of two in size, so that a cell's place is found with a shift.
+inline constexpr std::size_t DROP_PLACE_BYTES = 128;
+struct alignas(64) DropPlace {
+    std::uint16_t codeStep[CODE_LANES];  // the stone's digit in its four lines, 0 elsewhere
+    std::int16_t topStep[COLUMNS];       // COLUMNS for the cell's column, 0 elsewhere
+    std::uint16_t fullBit;  // the column's bit in fullColumns when the cell is in the top row, else 0
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
-    std::uint16_t codeStep[DIRECTIONS];
     std::int16_t centrality;  // what the windows through the cell add to any stone there
-    std::uint16_t key16;      // key16[cell][colour]
-    std::uint32_t key32;      // key32[cell][colour]
-    std::uint8_t fullBit;     // the column's bit in fullColumns when the cell is in the top row, else 0
+    std::uint64_t keys;       // PositionKeys(key16[cell][colour], key32[cell][colour])
 };
 static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
+static_assert(offsetof(DropPlace, topStep) == offsetof(SearchState, colTop) &&
+              offsetof(DropPlace, fullBit) == offsetof(SearchState, fullColumns),
+              "a place's steps and a state's lanes line up");
 
 // A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
 // so that a lookup reads only the slots whose tag matches. Never 0 for a stored position.
@@ -160,17 +186,13 @@ struct TEngine {
     // Beyond the game's state: the window, the cap of a measured think, the search's line codes.
     EngineView *view;       // the one window, for the program's whole life
     std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
-    // The search's own view of the board, line by line (lines.h): rebuilt from `cells` by every
-    // call of Search from outside, kept up to date by its drops and lifts.
-    std::uint16_t lineCode[LINE_COUNT + 1];
+    // The search's own view of the positions it walks, by ply: the one it starts from is made
+    // from the board by every call of Search from outside, each other one from its parent's by a
+    // drop. The board itself, its keys and score are not touched while the search runs.
+    SearchState searchStates[PV_ROWS];
     const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
     DropPlace dropPlaces[COLOURS][CELLS + 1];  // by colour (red, yellow) and cell, into dropValues
-    std::uint8_t fullColumns;  // bit c: column c is full; kept by the search's drops and lifts
     std::int64_t nextPoll;  // node count at which the search next gives the window its turn
-    // The board as it was when the think's search began; the window paints it while the search
-    // drops and lifts its trial stones in `cells`.
-    std::uint8_t searchedCells[CELLS + 1];
-    std::uint8_t searching;  // 1 from the think's first Search until its last one returns
     std::unique_ptr<std::uint8_t[], TableRelease> tags;  // SlotTag of each slot, 0 when it is empty
     std::uint8_t tableCleared;  // 1 once ClearTable has run: before it slots and tags are undefined
 
@@ -187,13 +209,11 @@ struct TEngine {
     void SetWindowScores(std::uint8_t human, std::uint8_t machine);
     std::int16_t EvaluateMove(int column) const;
     std::int16_t LeafScore(std::uint8_t side) const;
-    void PrepareLineCodes();
-    std::int16_t ValueOfDrop(int cell, std::uint8_t colour) const;  // EvaluateMove, from the line codes
-    int DropStone(int column, std::uint8_t colour);  // MakeMove and the line codes; the stone's cell
-    void LiftStone(int column, int cell);
-    // The same, with the stone's cell and its drop place already at hand, as the search has them.
-    void DropAt(const DropPlace &place, int column, int cell, std::uint8_t colour);
-    void LiftFrom(const DropPlace &place, int column, int cell);
+    void PrepareDropPlaces();  // for the current window scores, parities and keys
+    void StateOfBoard(SearchState &state) const;  // the board's line codes, tops, keys and score
+    // EvaluateMove of a stone of `colour` dropped into `cell`, free on top of its column in the
+    // position of `state`, from its line codes.
+    std::int16_t ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const;
 
     // Game flow (game.cpp)
     void NewGame(std::uint8_t human);
@@ -210,17 +230,23 @@ struct TEngine {
     TTEntry *ProbeTable(std::uint8_t side);
     void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                     std::uint8_t side);
+    // The same for the position with these keys, as the search has them.
+    TTEntry *ProbeTable(std::uint64_t keys, std::uint8_t side);
+    void StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon,
+                    std::uint8_t bound, std::uint8_t side);
     std::uint32_t TableSlot(int index) const;  // the index-th slot (0..7) of the current position
     // Brings the slots of the position with these keys towards the cache.
-    void PrefetchSlots(std::uint16_t positionHash16, std::uint32_t positionHash32) const;
+    void PrefetchSlots(std::uint64_t keys) const;
 
     // Move lists (moves.cpp)
     std::int16_t GenerateMoves(int ply);
     void PromoteMove(int column, int ply, int count);
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
-    std::int16_t ListOpenColumns(int ply);  // GenerateMoves from fullColumns (moves.h)
-    void PromoteOpenColumn(int column, int ply);  // column 0..6; the list from ListOpenColumns (moves.h)
+    // GenerateMoves from a set of full columns (moves.h).
+    std::int16_t ListOpenColumns(int ply, std::uint16_t fullColumns);
+    // PromoteMove of column 0..6 in the list ListOpenColumns has just written (moves.h).
+    void PromoteOpenColumn(int column, int ply, std::uint16_t fullColumns);
 
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
@@ -237,8 +263,6 @@ struct TEngine {
 
     // Think (think.cpp)
     void ThinkAndPlay(std::uint8_t colour);
-    // The board the window should paint: never a stone the search is only trying.
-    const std::uint8_t *CellsToPaint() const { return searching ? searchedCells : cells; }
     void ShowVariation(std::int16_t value, std::int16_t depth);
 };
 

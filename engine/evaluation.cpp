@@ -156,32 +156,47 @@ const std::int16_t *DropValuesFor(const std::int16_t *windowScore, const std::in
 
 }  // namespace
 
-void TEngine::PrepareLineCodes()
+void TEngine::PrepareDropPlaces()
 {
     dropValues = DropValuesFor(windowScore, parity);
     for (int digit = 0; digit < COLOURS; ++digit) {
         for (int cell = 0; cell <= CELLS; ++cell) {
             DropPlace &place = dropPlaces[digit][cell];
+            place = DropPlace{};
             for (int d = 0; d < DIRECTIONS; ++d) {
                 const lines::LinePlace &linePlace = lines::linePlaces[cell][d];
                 place.values[d] = dropValues + linePlace.valueBase[digit];
                 place.line[d] = linePlace.line;
-                place.codeStep[d] = linePlace.codeStep[digit];
+                if (linePlace.line != lines::NO_LINE)
+                    place.codeStep[linePlace.line] = linePlace.codeStep[digit];
             }
             place.centrality = std::int16_t(CENTRALITY_WEIGHT * cellWindows[cell]);
             const std::uint8_t colour = digit == lines::DigitIndex(RED) ? RED : YELLOW;
-            place.key16 = key16[cell][colour];
-            place.key32 = key32[cell][colour];
-            const int column = (cell + COLUMNS - 1) % COLUMNS;
-            place.fullBit = cell >= TOP_ROW_START ? std::uint8_t(1 << column) : std::uint8_t(0);
+            place.keys = PositionKeys(key16[cell][colour], key32[cell][colour]);
+            if (cell == 0)
+                continue;  // no stone goes there: it steps nothing
+            const int column = (cell - 1) % COLUMNS;
+            place.topStep[column] = COLUMNS;
+            place.fullBit = cell >= TOP_ROW_START ? std::uint16_t(1 << column) : std::uint16_t(0);
         }
     }
-    std::memset(lineCode, 0, sizeof lineCode);
-    fullColumns = 0;
-    for (int cell = 1; cell <= CELLS; ++cell)
-        if (cells[cell] != EMPTY)
-            lines::ShiftCodes<+1>(lineCode, dropPlaces[lines::DigitIndex(cells[cell])][cell]);
-    for (int column = 0; column < COLUMNS; ++column)
+}
+
+void TEngine::StateOfBoard(SearchState &state) const
+{
+    state = SearchState{};
+    for (int cell = 1; cell <= CELLS; ++cell) {
+        if (cells[cell] == EMPTY)
+            continue;
+        const DropPlace &place = dropPlaces[lines::DigitIndex(cells[cell])][cell];
+        for (int line = 0; line < CODE_LANES; ++line)
+            state.lineCode[line] = std::uint16_t(state.lineCode[line] + place.codeStep[line]);
+    }
+    for (int column = 0; column < COLUMNS; ++column) {
+        state.colTop[column] = colTop[column];
         if (colTop[column] > TOP_ROW_START + column)
-            fullColumns = std::uint8_t(fullColumns | 1 << column);
+            state.fullColumns = std::uint16_t(state.fullColumns | 1 << column);
+    }
+    state.keys = PositionKeys(hash16, hash32);
+    state.score = score;
 }

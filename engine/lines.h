@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine.h"
 
@@ -112,56 +114,37 @@ inline std::int16_t ValueAt(const DropPlace &place, const std::uint16_t *lineCod
     return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + place.centrality);
 }
 
-// Puts the stone of `place` into the line codes (SIGN +1) or takes it out (-1); written out for the
-// four directions, since the search does it at every drop and lift.
-template <int SIGN>
-inline void ShiftCodes(std::uint16_t *lineCode, const DropPlace &place)
+// The state after a stone is dropped at `place` in the position of `parent`: every lane plus its
+// step, as five vectors of eight lanes, and the keys by the place's keys.
+using StateLanes = std::uint16_t __attribute__((vector_size(16)));
+inline constexpr int STATE_VECTORS = (CODE_LANES + TOP_LANES) / 8;
+static_assert(offsetof(SearchState, lineCode) == 0 && offsetof(DropPlace, codeStep) == 0 &&
+              offsetof(SearchState, keys) == STATE_VECTORS * sizeof(StateLanes));
+
+inline void MakeChild(SearchState &child, const SearchState &parent, const DropPlace &place, std::int16_t score)
 {
-    lineCode[place.line[0]] = std::uint16_t(lineCode[place.line[0]] + SIGN * place.codeStep[0]);
-    lineCode[place.line[1]] = std::uint16_t(lineCode[place.line[1]] + SIGN * place.codeStep[1]);
-    lineCode[place.line[2]] = std::uint16_t(lineCode[place.line[2]] + SIGN * place.codeStep[2]);
-    lineCode[place.line[3]] = std::uint16_t(lineCode[place.line[3]] + SIGN * place.codeStep[3]);
+    const auto *from = reinterpret_cast<const unsigned char *>(&parent);
+    const auto *step = reinterpret_cast<const unsigned char *>(&place);
+    auto *to = reinterpret_cast<unsigned char *>(&child);
+#pragma GCC unroll 8
+    for (int k = 0; k < STATE_VECTORS; ++k) {
+        StateLanes lanes, add;
+        std::memcpy(&lanes, from + k * sizeof lanes, sizeof lanes);
+        std::memcpy(&add, step + k * sizeof add, sizeof add);
+        lanes += add;
+        std::memcpy(to + k * sizeof lanes, &lanes, sizeof lanes);
+    }
+    // Through the same pointer as the lanes, so that the child's address is not worked out again.
+    std::uint64_t keys;
+    std::memcpy(&keys, from + offsetof(SearchState, keys), sizeof keys);
+    keys ^= place.keys;
+    std::memcpy(to + offsetof(SearchState, keys), &keys, sizeof keys);
+    std::memcpy(to + offsetof(SearchState, score), &score, sizeof score);
 }
 
 }  // namespace lines
 
-// What a stone of `colour` dropped into `cell` (free, on top of its column) would be worth; the
-// board is not touched.
-inline std::int16_t TEngine::ValueOfDrop(int cell, std::uint8_t colour) const
+inline std::int16_t TEngine::ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const
 {
-    return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], lineCode);
-}
-
-// What MakeMove does, and the line codes and full columns with it.
-inline void TEngine::DropAt(const DropPlace &place, int column, int cell, std::uint8_t colour)
-{
-    cells[cell] = colour;
-    colTop[column] = std::int16_t(cell + COLUMNS);
-    hash16 ^= place.key16;
-    hash32 ^= place.key32;
-    lines::ShiftCodes<+1>(lineCode, place);
-    fullColumns = std::uint8_t(fullColumns | place.fullBit);
-}
-
-// What UnmakeMove does: the keys go back by the same exclusive-or.
-inline void TEngine::LiftFrom(const DropPlace &place, int column, int cell)
-{
-    fullColumns = std::uint8_t(fullColumns & ~place.fullBit);
-    lines::ShiftCodes<-1>(lineCode, place);
-    hash16 ^= place.key16;
-    hash32 ^= place.key32;
-    colTop[column] = std::int16_t(cell);
-    cells[cell] = EMPTY;
-}
-
-inline int TEngine::DropStone(int column, std::uint8_t colour)
-{
-    const int cell = colTop[column];
-    DropAt(dropPlaces[lines::DigitIndex(colour)][cell], column, cell, colour);
-    return cell;
-}
-
-inline void TEngine::LiftStone(int column, int cell)
-{
-    LiftFrom(dropPlaces[lines::DigitIndex(cells[cell])][cell], column, cell);
+    return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], state.lineCode);
 }

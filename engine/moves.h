@@ -51,7 +51,7 @@ inline constexpr auto indexInOpen = [] {
 
 // Copies all seven entries whole, in one go: entries from the count on are never read, and the
 // scores of the lists below the root are never read either (only the saved root list has any).
-inline std::int16_t TEngine::ListOpenColumns(int ply)
+inline std::int16_t TEngine::ListOpenColumns(int ply, std::uint16_t fullColumns)
 {
     const movelists::OpenColumns &open = movelists::openColumns[fullColumns];
     std::memcpy(moves[ply], open.list, sizeof open.list);
@@ -60,7 +60,7 @@ inline std::int16_t TEngine::ListOpenColumns(int ply)
 
 // PromoteMove on the list ListOpenColumns has just written, with the column's place read rather
 // than searched for.
-inline void TEngine::PromoteOpenColumn(int column, int ply)
+inline void TEngine::PromoteOpenColumn(int column, int ply, std::uint16_t fullColumns)
 {
     const int k = movelists::indexInOpen[fullColumns][column];
     if (k > 0)

@@ -81,14 +81,18 @@ inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
 std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
 {
-    // The board may have been written since the last search (the person's stone is).
-    PrepareLineCodes();
     if (depth <= 0 || ply >= MAX_PLY) {
         if (nodes >= nextPoll) [[unlikely]]
             GiveTheWindowItsTurn(*this);
         MoveEntry scratch;  // the child line of a leaf beyond the rows of pv
         return LeafNode(ply <= MAX_PLY ? &pv[ply][ply] + PV_CHILD_STEP : &scratch, side);
     }
+    // The board, the window scores or the keys may have changed since the last search (the
+    // person's stone, a new game).
+    if (ply == 1)
+        score = 0;
+    PrepareDropPlaces();
+    StateOfBoard(searchStates[ply]);
     // Below its own row a search may find the lines of an earlier search, or nothing written yet:
     // they are marked empty, as a think's ClearPV leaves them, so that every node finds its child's
     // line empty and no earlier line is taken into this one's.
@@ -100,9 +104,9 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 }
 
 
-// Search's recursion, on line codes kept in step with the board by its own drops and lifts.
-// Once stopRequested is set, every node lifts its stone and returns after its current child, with
-// no record and no store; its value then means nothing.
+// Search's recursion, on the state of its ply, searchStates[ply]; the children's states are made in
+// searchStates[ply + 1]. Once stopRequested is set, every node returns after its current child,
+// with no record and no store; its value then means nothing.
 template <bool ROOT>
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
                                                   std::uint8_t side)
@@ -111,6 +115,8 @@ template <bool ROOT>
     if (nodes >= nextPoll) [[unlikely]]
         GiveTheWindowItsTurn(*this);
     assert(depth > 0 && ply < MAX_PLY && line == &pv[ply][ply]);
+    const SearchState &state = searchStates[ply];
+    SearchState &childState = searchStates[ply + 1];
     MoveEntry *const childLine = line + PV_CHILD_STEP;
     // The table's move for this node: it lives from here to the move list only, so it is the node's own.
     std::uint8_t hashMove = NO_HASH_MOVE;
@@ -122,7 +128,7 @@ template <bool ROOT>
     TTEntry *entry = nullptr;
     const bool probed = !ROOT && ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY;
     if (probed) {
-        entry = ProbeTable(side);
+        entry = ProbeTable(state.keys, side);
         if (entry) {
             const bool isWinOrLoss = entry->value == WIN_VALUE || entry->value == -WIN_VALUE;
             if (moveNumber + ply + depth <= entry->horizon || isWinOrLoss) {
@@ -151,16 +157,12 @@ template <bool ROOT>
         hashMove = NO_HASH_MOVE;
 
     // Move list.
-    std::int16_t savedScore;
     int count;
-    if constexpr (ROOT) {
-        score = 0;
-        savedScore = 0;
+    const std::int16_t nodeScore = state.score;
+    if constexpr (ROOT)
         count = PrepareRootMoves();
-    } else {
-        savedScore = score;
-        count = ListOpenColumns(ply);
-    }
+    else
+        count = ListOpenColumns(ply, state.fullColumns);
     if (count == 0) {
         childLine->column = NO_MOVE;
         return 0;
@@ -169,7 +171,7 @@ template <bool ROOT>
         if constexpr (ROOT)
             PromoteMove(hashMove, ply, count);
         else
-            PromoteOpenColumn(hashMove, ply);
+            PromoteOpenColumn(hashMove, ply, state.fullColumns);
     }
     if (count == 1)
         ++depth;  // a forced reply costs no depth
@@ -202,7 +204,7 @@ template <bool ROOT>
         // drop, and they are counted together; the child's line stays empty. What a leaf is worth
         // to this node is the running score after the stone, from this side: in 16-bit
         // arithmetic -(s - m) is -s + m, so one base serves every stone.
-        const std::int16_t leafBase = sideIsMachine ? savedScore : Negate(savedScore);
+        const std::int16_t leafBase = sideIsMachine ? nodeScore : Negate(nodeScore);
         int scored = 0;
         const auto countLeaves = [&] {
             if (scored > 0) {
@@ -211,8 +213,8 @@ template <bool ROOT>
             }
         };
         for (; scored < count; ++scored) {
-            const DropPlace &place = places[colTop[list[scored].column]];
-            const int lineSum = lines::LineSum(place, lineCode);
+            const DropPlace &place = places[state.colTop[list[scored].column]];
+            const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 countLeaves();
                 SetLineAlone(line, childLine, list[scored]);
@@ -233,30 +235,24 @@ template <bool ROOT>
         countLeaves();
         SetLineAlone(line, childLine, list[bestIndex]);  // once, for the best leaf only
     } else {
-        const std::uint16_t nodeHash16 = hash16;
-        const std::uint32_t nodeHash32 = hash32;
         // The stones' values count for the machine, against the person: 0 keeps them, -1 negates.
         const int negateForPerson = sideIsMachine ? 0 : -1;
         // The children look themselves up in the table: ask for their slots early, all at once.
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
-            for (int i = 0; i < count; ++i) {
-                const DropPlace &place = places[colTop[list[i].column]];
-                PrefetchSlots(std::uint16_t(nodeHash16 ^ place.key16), nodeHash32 ^ place.key32);
-            }
+            for (int i = 0; i < count; ++i)
+                PrefetchSlots(state.keys ^ places[state.colTop[list[i].column]].keys);
         }
         for (int i = 0; i < count; ++i) {
-            const int column = list[i].column;
             // The stone is scored before it is dropped: a four never needs the board.
-            const int cell = colTop[column];
-            const DropPlace &place = places[cell];
-            const int lineSum = lines::LineSum(place, lineCode);
+            const DropPlace &place = places[state.colTop[list[i].column]];
+            const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 SetLineAlone(line, childLine, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
             const std::int16_t moveValue = std::int16_t(lineSum + place.centrality);
-            score = std::int16_t(savedScore + ((moveValue ^ negateForPerson) - negateForPerson));
-            DropAt(place, column, cell, side);
+            lines::MakeChild(childState, state, place,
+                             std::int16_t(nodeScore + ((moveValue ^ negateForPerson) - negateForPerson)));
             std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
@@ -267,8 +263,6 @@ template <bool ROOT>
                     v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
                 }
             }
-            LiftFrom(place, column, cell);
-            score = savedScore;
             if (stopRequested) [[unlikely]]
                 return best;
             if constexpr (ROOT)
@@ -298,14 +292,14 @@ template <bool ROOT>
         if (entry) {
             // A descendant may have taken the slot over for another position since the lookup;
             // then this result is dropped rather than written under the other position's keys.
-            if (entry->Holds(hash16, hash32, side) && horizon > entry->horizon) {
+            if (entry->Holds(Hash16Of(state.keys), Hash32Of(state.keys), side) && horizon > entry->horizon) {
                 entry->value = stored;
                 entry->bound = bound;
                 entry->bestColumn = bestColumn;
                 entry->horizon = horizon;
             }
         } else {
-            StoreTable(stored, bestColumn, horizon, bound, side);
+            StoreTable(state.keys, stored, bestColumn, horizon, bound, side);
         }
     }
     return best;

@@ -115,10 +115,10 @@ std::uint32_t TEngine::TableSlot(int index) const
     return index == 0 ? FirstSlot(hash32) : RunStart(hash16, hash32) + std::uint32_t(index - 1);
 }
 
-void TEngine::PrefetchSlots(std::uint16_t positionHash16, std::uint32_t positionHash32) const
+void TEngine::PrefetchSlots(std::uint64_t keys) const
 {
-    const std::uint32_t first = FirstSlot(positionHash32);
-    const std::uint32_t run = RunStart(positionHash16, positionHash32);
+    const std::uint32_t first = FirstSlot(Hash32Of(keys));
+    const std::uint32_t run = RunStart(Hash16Of(keys), Hash32Of(keys));
     __builtin_prefetch(&tags[run]);
     __builtin_prefetch(&table[first]);
     __builtin_prefetch(&table[run]);
@@ -126,17 +126,24 @@ void TEngine::PrefetchSlots(std::uint16_t positionHash16, std::uint32_t position
 
 TTEntry *TEngine::ProbeTable(std::uint8_t side)
 {
-    const std::uint8_t tag = SlotTag(hash32, side);
+    return ProbeTable(PositionKeys(hash16, hash32), side);
+}
+
+TTEntry *TEngine::ProbeTable(std::uint64_t keys, std::uint8_t side)
+{
+    const std::uint16_t positionHash16 = Hash16Of(keys);
+    const std::uint32_t positionHash32 = Hash32Of(keys);
+    const std::uint8_t tag = SlotTag(positionHash32, side);
     TTEntry *const slots = table.get();
-    const std::uint32_t first = FirstSlot(hash32);
-    if (tags[first] == tag && slots[first].Holds(hash16, hash32, side)) {
+    const std::uint32_t first = FirstSlot(positionHash32);
+    if (tags[first] == tag && slots[first].Holds(positionHash16, positionHash32, side)) {
         ++ttHits;
         return &slots[first];
     }
-    const std::uint32_t run = RunStart(hash16, hash32);
+    const std::uint32_t run = RunStart(positionHash16, positionHash32);
     for (std::uint64_t matches = RunMatches(&tags[run], tag); matches != 0; matches &= matches - 1) {
         TTEntry *const slot = &slots[run + std::uint32_t(std::countr_zero(matches) / BITS_PER_BYTE)];
-        if (slot->Holds(hash16, hash32, side)) {
+        if (slot->Holds(positionHash16, positionHash32, side)) {
             ++ttHits;
             return slot;
         }
@@ -144,20 +151,28 @@ TTEntry *TEngine::ProbeTable(std::uint8_t side)
     return nullptr;
 }
 
-// Takes the first slot that is empty, or holds a shorter result, or an equally long one that is
-// only a bound; which position the slot holds does not matter.
 void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                          std::uint8_t side)
 {
+    StoreTable(PositionKeys(hash16, hash32), value, bestColumn, horizon, bound, side);
+}
+
+// Takes the first slot that is empty, or holds a shorter result, or an equally long one that is
+// only a bound; which position the slot holds does not matter.
+void TEngine::StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon,
+                         std::uint8_t bound, std::uint8_t side)
+{
+    const std::uint16_t positionHash16 = Hash16Of(keys);
+    const std::uint32_t positionHash32 = Hash32Of(keys);
     const auto takes = [&](std::uint32_t slot) {
         if (tags[slot] == 0)
             return true;  // empty: its bytes need not be read
         const TTEntry &entry = table[slot];
         return 10 * (int(horizon) - int(entry.horizon)) + (entry.bound != BOUND_EXACT ? 1 : 0) > 0;
     };
-    std::uint32_t slot = FirstSlot(hash32);
+    std::uint32_t slot = FirstSlot(positionHash32);
     if (!takes(slot)) {
-        const std::uint32_t run = RunStart(hash16, hash32);
+        const std::uint32_t run = RunStart(positionHash16, positionHash32);
         slot = run;
         while (slot != run + RUN_SLOTS && !takes(slot))
             ++slot;
@@ -167,13 +182,13 @@ void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16
         }
     }
     TTEntry &entry = table[slot];
-    entry.check16 = hash16;
-    entry.check32 = hash32;
+    entry.check16 = positionHash16;
+    entry.check32 = positionHash32;
     entry.horizon = horizon;
     entry.value = value;
     entry.bound = bound;
     entry.bestColumn = bestColumn;
     entry.sideToMove = side;
-    tags[slot] = SlotTag(hash32, side);
+    tags[slot] = SlotTag(positionHash32, side);
     ++ttStored;
 }

@@ -58,8 +58,6 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     std::int16_t beta = INFINITE_VALUE;
     const std::int64_t start = capped ? 0 : CurrentSecond();
     nextPoll = POLL_INTERVAL;
-    std::memcpy(searchedCells, cells, sizeof cells);
-    searching = 1;
     for (;;) {
         // The first iteration always runs, whatever the clock says, so there is always a line to play.
         if (!capped && iterDepth > 1 && CurrentSecond() - start >= timeLimit)
@@ -82,7 +80,6 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
             break;  // a forced win; a forced loss plays on
         ++iterDepth;
     }
-    searching = 0;
 
     assert(IsConsistent() && "the search gives the board and its keys back as it found them");
     assert((!tableCleared || TableTagsMatch()) && "every store and update kept the tags in step");

@@ -14,9 +14,10 @@ protected:
     RecordingView view;
     std::unique_ptr<TEngine> engine = MakeEngine(&view);
 
-    // Plays random games through the search's drops and lifts: before each drop, the value the
-    // search reads must be EvaluateMove's once the stone is down; now and then a few stones are
-    // lifted again, and the codes must then be those of the board.
+    // Plays random games through the search's states: before each drop, the value the search
+    // reads must be EvaluateMove's once the stone is down, and the state the drop makes must be
+    // the one made from the board with the stone; now and then the game goes back a few stones,
+    // and the state kept for that ply must still be the board's.
     void PlayRandomGames(std::mt19937 &random, int games)
     {
         for (int game = 0; game < games; ++game) {
@@ -24,8 +25,11 @@ protected:
             std::memset(engine->cells, EMPTY, sizeof engine->cells);
             for (int column = 0; column < COLUMNS; ++column)
                 engine->colTop[column] = std::int16_t(column + 1);
-            engine->PrepareLineCodes();
-            int played[CELLS], cellsPlayed[CELLS], stones = 0;
+            engine->RecomputeHash();
+            engine->PrepareDropPlaces();
+            SearchState states[CELLS + 1];
+            engine->StateOfBoard(states[0]);
+            int played[CELLS], stones = 0;
             std::uint8_t colour = RED;
             while (stones < CELLS) {
                 int column;
@@ -33,34 +37,37 @@ protected:
                     column = int(random() % COLUMNS);
                 while (engine->colTop[column] > CELLS);
                 const int cell = engine->colTop[column];
-                const std::int16_t predicted = engine->ValueOfDrop(cell, colour);
-                ASSERT_EQ(engine->DropStone(column, colour), cell);
+                ASSERT_EQ(states[stones].colTop[column], cell);
+                const std::int16_t predicted = engine->ValueOfDrop(states[stones], cell, colour);
+                lines::MakeChild(states[stones + 1], states[stones],
+                                 engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score);
+                engine->MakeMove(column, colour);
                 ASSERT_EQ(predicted, engine->EvaluateMove(column)) << "stone " << stones << " in column " << column;
-                played[stones] = column;
-                cellsPlayed[stones++] = cell;
-                ASSERT_EQ(bool(engine->fullColumns & (1 << column)), engine->colTop[column] > CELLS);
+                played[stones++] = column;
+                ExpectStateOfTheBoard(states[stones]);
                 if (predicted == WIN_VALUE)
                     break;
                 colour = OtherColour(colour);
                 if (random() % 5 == 0) {
                     const int lifts = std::min<int>(stones, int(random() % 3) + 1);
                     for (int k = 0; k < lifts; ++k, --stones, colour = OtherColour(colour))
-                        engine->LiftStone(played[stones - 1], cellsPlayed[stones - 1]);
-                    ExpectCodesOfTheBoard();
+                        engine->UnmakeMove(played[stones - 1]);
+                    ExpectStateOfTheBoard(states[stones]);
                 }
             }
         }
     }
 
-    void ExpectCodesOfTheBoard()
+    void ExpectStateOfTheBoard(const SearchState &state)
     {
-        std::uint16_t kept[LINE_COUNT + 1];
-        std::memcpy(kept, engine->lineCode, sizeof kept);
-        const std::uint8_t keptFull = engine->fullColumns;
-        engine->PrepareLineCodes();
-        for (int line = 0; line <= LINE_COUNT; ++line)
-            ASSERT_EQ(kept[line], engine->lineCode[line]) << "line " << line;
-        ASSERT_EQ(keptFull, engine->fullColumns) << "the full columns";
+        SearchState board;
+        engine->StateOfBoard(board);
+        for (int line = 0; line < CODE_LANES; ++line)
+            ASSERT_EQ(state.lineCode[line], board.lineCode[line]) << "line " << line;
+        for (int column = 0; column < COLUMNS; ++column)
+            ASSERT_EQ(state.colTop[column], board.colTop[column]) << "column " << column;
+        ASSERT_EQ(state.fullColumns, board.fullColumns) << "the full columns";
+        ASSERT_EQ(state.keys, board.keys) << "the keys";
     }
 };
 
@@ -118,16 +125,19 @@ TEST_F(DropValueTest, ASearchFromOutsideReadsTheBoardAsItIsNow)
     EXPECT_EQ(engine->pv[2][2].column, 3);
 }
 
-// The search drops and lifts its stones itself: after a search the line codes and the full
-// columns are still those of the board.
-TEST_F(DropValueTest, ASearchGivesTheLineCodesBack)
+// The search makes its children's states above its own ply: after a search the state it started
+// from is still that of the board, which it never wrote.
+TEST_F(DropValueTest, ASearchKeepsTheStateOfItsOwnPly)
 {
     SetBoard(*engine, {".......", "...Y...", "..RR...", "..YY...", ".RYRY..", "YRRYRY."});
     engine->RecomputeHash();
     engine->SetWindowScores(RED, YELLOW);
+    std::uint8_t before[CELLS + 1];
+    std::memcpy(before, engine->cells, sizeof before);
     engine->Search(2, 6, -INFINITE_VALUE, INFINITE_VALUE, RED);
     ASSERT_GT(engine->nodes, 1000);
-    ExpectCodesOfTheBoard();
+    ExpectStateOfTheBoard(engine->searchStates[2]);
+    EXPECT_EQ(std::memcmp(engine->cells, before, sizeof before), 0);
     EXPECT_TRUE(engine->IsConsistent());
 }
 

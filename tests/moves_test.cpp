@@ -161,12 +161,14 @@ TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
                 engine->cells[COLUMNS * row + column + 1] = (row + column) % 2 ? RED : YELLOW;
             engine->colTop[column] = std::int16_t(COLUMNS * height + column + 1);
         }
-        engine->PrepareLineCodes();
-        ASSERT_EQ(engine->fullColumns, full);
+        engine->PrepareDropPlaces();
+        SearchState state;
+        engine->StateOfBoard(state);
+        ASSERT_EQ(state.fullColumns, full);
         const int count = engine->GenerateMoves(5);
         const std::vector<int> expected = ListColumns(*engine, 5, count);
         SetList(6, {-7, -7, -7, -7, -7, -7, -7});
-        ASSERT_EQ(engine->ListOpenColumns(6), count);
+        ASSERT_EQ(engine->ListOpenColumns(6, state.fullColumns), count);
         EXPECT_EQ(ListColumns(*engine, 6, count), expected);
     }
 }
@@ -176,14 +178,14 @@ TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
 TEST_F(MovesTest, PromoteOpenColumnDoesWhatPromoteMoveDoes)
 {
     for (int full = 0; full < 1 << COLUMNS; ++full) {
-        engine->fullColumns = std::uint8_t(full);
+        const std::uint16_t fullColumns = std::uint16_t(full);
         for (int column = 0; column < COLUMNS; ++column) {
             SCOPED_TRACE("full columns " + std::to_string(full) + ", column " + std::to_string(column));
-            const int count = engine->ListOpenColumns(5);
+            const int count = engine->ListOpenColumns(5, fullColumns);
             engine->PromoteMove(column, 5, count);
             const std::vector<int> expected = ListColumns(*engine, 5, count);
-            ASSERT_EQ(engine->ListOpenColumns(6), count);
-            engine->PromoteOpenColumn(column, 6);
+            ASSERT_EQ(engine->ListOpenColumns(6, fullColumns), count);
+            engine->PromoteOpenColumn(column, 6, fullColumns);
             EXPECT_EQ(ListColumns(*engine, 6, count), expected);
         }
     }

@@ -246,18 +246,18 @@ TEST_F(ThinkTest, ACappedThinkRepeatsAfterANewGame)
 }
 
 // The window gets its turn inside every long iteration, at the first node past each multiple of
-// the interval, and what it paints then is the board as the think found it, never a trial stone.
+// the interval, and the board it paints then is the one the think found: the search tries its
+// stones in its own states, never in the board.
 TEST_F(ThinkTest, TheWindowIsPolledInsideIterationsAndPaintsTheRealBoard)
 {
     PlayMoves(*engine, "4453");
     std::uint8_t before[CELLS + 1];
     std::memcpy(before, engine->cells, sizeof before);
     std::vector<std::int64_t> nodesAtPoll;
-    int pollsSeeingATrialStone = 0;
     view.onPoll = [&] {
         nodesAtPoll.push_back(engine->nodes);
-        EXPECT_EQ(std::memcmp(engine->CellsToPaint(), before, sizeof before), 0) << "poll " << nodesAtPoll.size();
-        pollsSeeingATrialStone += std::memcmp(engine->cells, before, sizeof before) != 0;
+        EXPECT_EQ(std::memcmp(engine->cells, before, sizeof before), 0) << "poll " << nodesAtPoll.size();
+        EXPECT_TRUE(engine->IsConsistent()) << "poll " << nodesAtPoll.size();
     };
     Think(RED, 11);
     const std::int64_t total = engine->nodes;
@@ -271,8 +271,6 @@ TEST_F(ThinkTest, TheWindowIsPolledInsideIterationsAndPaintsTheRealBoard)
         EXPECT_GE(nodesAtPoll[k], threshold) << "poll " << k;
         EXPECT_LT(nodesAtPoll[k], threshold + COLUMNS + 1) << "poll " << k << " came late";
     }
-    EXPECT_GT(pollsSeeingATrialStone, 0) << "the search drops its stones in cells while it is polled";
-    EXPECT_EQ(engine->CellsToPaint(), engine->cells) << "after the think the window paints the board itself";
     EXPECT_EQ(engine->CountStones(), 5);
 }
 

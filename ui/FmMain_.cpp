@@ -385,8 +385,8 @@ void TFmMain::FormPaint(QPainter &painter) {
         yellowStone = StoneImage(YELLOW_STONE, ratio);
         stoneRatio = ratio;
     }
-    // While the search runs, the board as it was before its trial stones.
-    const std::uint8_t *const cells = engine.CellsToPaint();
+    // The search never writes the board: while it runs, this is still the position it started from.
+    const std::uint8_t *const cells = engine.cells;
     for (int n = 1; n <= CELLS; ++n) {
         if (cells[n] == EMPTY) {
             continue;

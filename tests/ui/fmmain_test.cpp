@@ -850,7 +850,7 @@ void FmMainTest::midIterationEventsHandled() {
         QString variation;
         int iteration = 0;
         bool thinking = false;
-        bool trialStones = false;  // cells held stones that the search was trying
+        bool boardUntouched = false;  // cells held the board of before the think, no trial stone
         QImage rendered;           // the board painted anew
         QImage backingStore;       // the board as the last repaint left it on the screen
         bool menuOpen = false;
@@ -863,7 +863,7 @@ void FmMainTest::midIterationEventsHandled() {
             seen.variation = w->LblVariante->text();
             seen.iteration = w->engine.iterDepth;
             seen.thinking = w->Thinking();
-            seen.trialStones = std::memcmp(cellsBefore, w->engine.cells, sizeof cellsBefore) != 0;
+            seen.boardUntouched = std::memcmp(cellsBefore, w->engine.cells, sizeof cellsBefore) == 0;
             seen.rendered = w->client->grab(BOARD_AREA).toImage();
             w->client->repaint();
             seen.backingStore = Painted().copy(QRect(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size()));
@@ -881,7 +881,7 @@ void FmMainTest::midIterationEventsHandled() {
     QVERIFY2(seen.variation.startsWith(QStringLiteral("Niveau 13 /")), qPrintable(seen.variation));
     QCOMPARE(seen.iteration, LONG_THINK_DEPTH);
     QVERIFY(seen.thinking);
-    QVERIFY(seen.trialStones);
+    QVERIFY(seen.boardUntouched);
     QCOMPARE(seen.rendered, boardBefore);
     QCOMPARE(seen.backingStore.convertToFormat(boardBefore.format()), boardBefore);
     QVERIFY(seen.menuOpen);
@@ -1162,8 +1162,8 @@ void FmMainTest::keysIgnoredWhileThinking() {
     AtMidIteration(LONG_THINK_DEPTH, [&] {
         QTest::keyClick(w->windowHandle(), Qt::Key_1);
         QTest::keyClick(w->windowHandle(), Qt::Key_Ampersand);
-        // The board the person sees; the search's trial stones are in cells.
-        const std::uint8_t *shown = w->engine.CellsToPaint();
+        // The board the person sees, which the search does not write.
+        const std::uint8_t *shown = w->engine.cells;
         redDuringThink = int(std::count(shown + 1, shown + CELLS + 1, RED));
     });
     QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
