@@ -238,15 +238,11 @@ struct TEngine {
     // Brings the slots of the position with these keys towards the cache.
     void PrefetchSlots(std::uint64_t keys) const;
 
-    // Move lists (moves.cpp)
+    // Move lists (moves.cpp; below the root, from a table by the full columns: moves.h)
     std::int16_t GenerateMoves(int ply);
     void PromoteMove(int column, int ply, int count);
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
-    // GenerateMoves from a set of full columns (moves.h).
-    std::int16_t ListOpenColumns(int ply, std::uint16_t fullColumns);
-    // PromoteMove of column 0..6 in the list ListOpenColumns has just written (moves.h).
-    void PromoteOpenColumn(int column, int ply, std::uint16_t fullColumns);
 
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "engine.h"
@@ -47,22 +46,29 @@ inline constexpr auto indexInOpen = [] {
     return index;
 }();
 
+// By the mask of full columns and a choice: 0 for the open columns as they are, c + 1 for the same
+// list with column c exchanged with the first entry when c is open (PromoteMove), so that a node
+// below the root reads its whole list and copies nothing. NO_HASH_MOVE + 1 wraps to choice 0.
+inline constexpr int LIST_CHOICES = COLUMNS + 1;
+static_assert(std::uint8_t(NO_HASH_MOVE + 1) == 0);
+inline constexpr auto orderedOpenColumns = [] {
+    std::array<std::array<OpenColumns, LIST_CHOICES>, COLUMN_SETS> lists{};
+    for (int full = 0; full < COLUMN_SETS; ++full) {
+        for (int choice = 0; choice < LIST_CHOICES; ++choice) {
+            OpenColumns &list = lists[full][choice];
+            list = openColumns[full];
+            const int k = choice == 0 ? -1 : indexInOpen[full][choice - 1];
+            if (k > 0)
+                std::swap(list.list[0], list.list[k]);
+        }
+    }
+    return lists;
+}();
+
+// The list of a node below the root, whose table's move is hashMove (NO_HASH_MOVE: none).
+inline const OpenColumns &OrderedOpenColumns(std::uint16_t fullColumns, std::uint8_t hashMove)
+{
+    return orderedOpenColumns[fullColumns][std::uint8_t(hashMove + 1)];
+}
+
 }  // namespace movelists
-
-// Copies all seven entries whole, in one go: entries from the count on are never read, and the
-// scores of the lists below the root are never read either (only the saved root list has any).
-inline std::int16_t TEngine::ListOpenColumns(int ply, std::uint16_t fullColumns)
-{
-    const movelists::OpenColumns &open = movelists::openColumns[fullColumns];
-    std::memcpy(moves[ply], open.list, sizeof open.list);
-    return open.count;
-}
-
-// PromoteMove on the list ListOpenColumns has just written, with the column's place read rather
-// than searched for.
-inline void TEngine::PromoteOpenColumn(int column, int ply, std::uint16_t fullColumns)
-{
-    const int k = movelists::indexInOpen[fullColumns][column];
-    if (k > 0)
-        std::swap(moves[ply][0], moves[ply][k]);
-}

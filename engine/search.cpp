@@ -156,22 +156,22 @@ template <bool ROOT>
     if (std::int8_t(hashMove) < 0 || std::int8_t(hashMove) >= COLUMNS)
         hashMove = NO_HASH_MOVE;
 
-    // Move list.
+    // Move list: the root's own, or below it the open columns with the table's move first. The
+    // root is never looked up, so it has no table's move.
     int count;
+    const MoveEntry *list;
     const std::int16_t nodeScore = state.score;
-    if constexpr (ROOT)
+    if constexpr (ROOT) {
         count = PrepareRootMoves();
-    else
-        count = ListOpenColumns(ply, state.fullColumns);
+        list = moves[ply];
+    } else {
+        const movelists::OpenColumns &open = movelists::OrderedOpenColumns(state.fullColumns, hashMove);
+        count = open.count;
+        list = open.list;
+    }
     if (count == 0) {
         childLine->column = NO_MOVE;
         return 0;
-    }
-    if (hashMove != NO_HASH_MOVE) {
-        if constexpr (ROOT)
-            PromoteMove(hashMove, ply, count);
-        else
-            PromoteOpenColumn(hashMove, ply, state.fullColumns);
     }
     if (count == 1)
         ++depth;  // a forced reply costs no depth
@@ -184,7 +184,6 @@ template <bool ROOT>
     const int childPly = ply + 1;
     const int childDepth = depth - 1;
     const bool sideIsMachine = side == machineColor;
-    const MoveEntry *const list = moves[ply];
     const DropPlace *const places = dropPlaces[lines::DigitIndex(side)];
     // What searching move i gave to the window: true at a cutoff.
     const auto narrow = [&](std::int16_t v) {

@@ -147,9 +147,10 @@ TEST_F(MovesTest, PrepareRootMovesSavesTheListOnceThenSortsIt)
 
 namespace {
 
-// The search lists its moves from the set of full columns: for every set, the list GenerateMoves
-// gives from the column tops.
-TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
+// Below the root the search reads its list from a table by the set of full columns and the
+// table's move: for every set, the list GenerateMoves gives from the column tops, and for every
+// column the list PromoteMove then makes of it.
+TEST_F(MovesTest, TheSearchReadsTheListsOfGenerateMovesAndPromoteMove)
 {
     for (int full = 0; full < 1 << COLUMNS; ++full) {
         SCOPED_TRACE("full columns " + std::to_string(full));
@@ -165,28 +166,21 @@ TEST_F(MovesTest, TheSearchListsItsMovesFromTheFullColumns)
         SearchState state;
         engine->StateOfBoard(state);
         ASSERT_EQ(state.fullColumns, full);
+        const auto columnsOf = [](const movelists::OpenColumns &open) {
+            std::vector<int> columns;
+            for (int i = 0; i < open.count; ++i)
+                columns.push_back(open.list[i].column);
+            return columns;
+        };
         const int count = engine->GenerateMoves(5);
-        const std::vector<int> expected = ListColumns(*engine, 5, count);
-        SetList(6, {-7, -7, -7, -7, -7, -7, -7});
-        ASSERT_EQ(engine->ListOpenColumns(6, state.fullColumns), count);
-        EXPECT_EQ(ListColumns(*engine, 6, count), expected);
-    }
-}
-
-// Below the root the table's move is brought to the front through a table of places: for every
-// set of full columns and every column, the same list as PromoteMove's search of it gives.
-TEST_F(MovesTest, PromoteOpenColumnDoesWhatPromoteMoveDoes)
-{
-    for (int full = 0; full < 1 << COLUMNS; ++full) {
-        const std::uint16_t fullColumns = std::uint16_t(full);
+        EXPECT_EQ(columnsOf(movelists::OrderedOpenColumns(state.fullColumns, NO_HASH_MOVE)),
+                  ListColumns(*engine, 5, count));
         for (int column = 0; column < COLUMNS; ++column) {
-            SCOPED_TRACE("full columns " + std::to_string(full) + ", column " + std::to_string(column));
-            const int count = engine->ListOpenColumns(5, fullColumns);
+            SCOPED_TRACE("table's move " + std::to_string(column));
+            engine->GenerateMoves(5);
             engine->PromoteMove(column, 5, count);
-            const std::vector<int> expected = ListColumns(*engine, 5, count);
-            ASSERT_EQ(engine->ListOpenColumns(6, fullColumns), count);
-            engine->PromoteOpenColumn(column, 6, fullColumns);
-            EXPECT_EQ(ListColumns(*engine, 6, count), expected);
+            EXPECT_EQ(columnsOf(movelists::OrderedOpenColumns(state.fullColumns, std::uint8_t(column))),
+                      ListColumns(*engine, 5, count));
         }
     }
 }

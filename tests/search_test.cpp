@@ -269,7 +269,6 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         std::int16_t value;
         std::int64_t nodes;
         std::vector<int> line;
-        int firstTried;
     };
     auto run = [&](std::int16_t entryValue, std::uint8_t bound, std::int16_t horizon, std::int16_t a,
                    std::int16_t b) {
@@ -277,7 +276,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         Prepare();
         engine->StoreTable(entryValue, 6, horizon, bound, RED);
         const std::int16_t value = engine->Search(2, depth, a, b, RED);
-        return Run{value, engine->nodes, Line(*engine, 2), engine->moves[2][0].column};
+        return Run{value, engine->nodes, Line(*engine, 2)};
     };
 
     struct Case {
@@ -319,7 +318,41 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         EXPECT_EQ(got.value, reference.value);
         EXPECT_EQ(got.nodes, reference.nodes);
         EXPECT_EQ(got.line, reference.line);
-        EXPECT_EQ(got.firstTried, 6) << "the entry's best column is tried first";
+    }
+}
+
+// In a window that every move fails high on, a node ends at the first move it tries, and its
+// line is that move alone: the centre without an entry, otherwise the entry's best column, whether
+// the entry is too shallow to use or narrows the window to such a one.
+TEST_F(SearchTest, TheTablesMoveIsTriedFirst)
+{
+    PlayMoves(*engine, "4453");
+    const int usable = engine->moveNumber + 2 + 3;
+    struct Case {
+        const char *what;
+        bool stored;
+        std::uint8_t bound;
+        int value;
+        int horizon;
+        int alpha, beta;
+    };
+    const Case cases[] = {
+        {"no entry", false, BOUND_EMPTY, 0, 0, -FULL, -FULL + 1},
+        {"too shallow", true, BOUND_EXACT, 500, usable - 1, -FULL, -FULL + 1},
+        {"an upper bound narrows beta", true, BOUND_UPPER, -FULL + 1, usable, -FULL, FULL},
+        {"a lower bound narrows alpha", true, BOUND_LOWER, -FULL + 1, usable, -FULL, -FULL + 2},
+    };
+    for (const Case &c : cases) {
+        for (int column = 0; column < (c.stored ? COLUMNS : 1); ++column) {
+            SCOPED_TRACE(std::string(c.what) + ", column " + std::to_string(column));
+            engine->ClearTable();
+            Prepare();
+            if (c.stored)
+                engine->StoreTable(std::int16_t(c.value), std::uint8_t(column), std::int16_t(c.horizon), c.bound, RED);
+            engine->Search(2, 3, std::int16_t(c.alpha), std::int16_t(c.beta), RED);
+            ASSERT_FALSE(Line(*engine, 2).empty());
+            EXPECT_EQ(engine->pv[2][2].column, c.stored ? column : 3);
+        }
     }
 }
 
@@ -331,9 +364,6 @@ TEST_F(SearchTest, AShallowEntryGivesItsMoveOnlyAndIsDeepened)
     engine->StoreTable(9000, 6, std::int16_t(moveNumber + 2 + 2), BOUND_EXACT, RED);
     const std::int16_t value = engine->Search(2, 3, -FULL, FULL, RED);
     EXPECT_NE(value, 9000);
-    EXPECT_EQ(engine->moves[2][0].column, 6) << "tried first";
-    EXPECT_EQ(engine->moves[2][6].column, 3) << "exchanged, not shifted";
-    EXPECT_EQ(engine->moves[2][1].column, 4);
 
     // The slot still holds this position and the new result reaches further: updated in place.
     const TTEntry *entry = engine->ProbeTable(RED);
