@@ -114,7 +114,7 @@ struct alignas(16) SearchState {
     std::int16_t colTop[COLUMNS];
     std::uint16_t fullColumns;  // bit c: column c is full
     std::uint64_t keys;         // PositionKeys(hash16, hash32)
-    std::int16_t score;         // running evaluation, machine's side
+    std::int16_t sideScore;     // the running score seen by the side to move (LeafScore)
 };
 
 // A cell as a stone of one colour dropped there sees it: what the stone adds to each lane of the
@@ -210,7 +210,8 @@ struct TEngine {
     std::int16_t EvaluateMove(int column) const;
     std::int16_t LeafScore(std::uint8_t side) const;
     void PrepareDropPlaces();  // for the current window scores, parities and keys
-    void StateOfBoard(SearchState &state) const;  // the board's line codes, tops, keys and score
+    // The board's line codes, column tops and keys, and the running score seen by `side`.
+    void StateOfBoard(SearchState &state, std::uint8_t side) const;
     // EvaluateMove of a stone of `colour` dropped into `cell`, free on top of its column in the
     // position of `state`, from its line codes.
     std::int16_t ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const;

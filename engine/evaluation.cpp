@@ -182,7 +182,7 @@ void TEngine::PrepareDropPlaces()
     }
 }
 
-void TEngine::StateOfBoard(SearchState &state) const
+void TEngine::StateOfBoard(SearchState &state, std::uint8_t side) const
 {
     state = SearchState{};
     for (int cell = 1; cell <= CELLS; ++cell) {
@@ -198,5 +198,5 @@ void TEngine::StateOfBoard(SearchState &state) const
             state.fullColumns = std::uint16_t(state.fullColumns | 1 << column);
     }
     state.keys = PositionKeys(hash16, hash32);
-    state.score = score;
+    state.sideScore = LeafScore(side);
 }

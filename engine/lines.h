@@ -115,13 +115,13 @@ inline std::int16_t ValueAt(const DropPlace &place, const std::uint16_t *lineCod
 }
 
 // The state after a stone is dropped at `place` in the position of `parent`: every lane plus its
-// step, as five vectors of eight lanes, and the keys by the place's keys.
+// step, as five vectors of eight lanes, the keys by the place's keys, and the child's side score.
 using StateLanes = std::uint16_t __attribute__((vector_size(16)));
 inline constexpr int STATE_VECTORS = (CODE_LANES + TOP_LANES) / 8;
 static_assert(offsetof(SearchState, lineCode) == 0 && offsetof(DropPlace, codeStep) == 0 &&
               offsetof(SearchState, keys) == STATE_VECTORS * sizeof(StateLanes));
 
-inline void MakeChild(SearchState &child, const SearchState &parent, const DropPlace &place, std::int16_t score)
+inline void MakeChild(SearchState &child, const SearchState &parent, const DropPlace &place, std::int16_t sideScore)
 {
     const auto *from = reinterpret_cast<const unsigned char *>(&parent);
     const auto *step = reinterpret_cast<const unsigned char *>(&place);
@@ -139,7 +139,7 @@ inline void MakeChild(SearchState &child, const SearchState &parent, const DropP
     std::memcpy(&keys, from + offsetof(SearchState, keys), sizeof keys);
     keys ^= place.keys;
     std::memcpy(to + offsetof(SearchState, keys), &keys, sizeof keys);
-    std::memcpy(to + offsetof(SearchState, score), &score, sizeof score);
+    std::memcpy(to + offsetof(SearchState, sideScore), &sideScore, sizeof sideScore);
 }
 
 }  // namespace lines

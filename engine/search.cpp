@@ -52,11 +52,11 @@ inline void SetLine(MoveEntry *line, const MoveEntry *childLine, int ply, MoveEn
     }
 }
 
-// The same when the child's line is empty, as it is wherever nothing was searched below the move.
-inline void SetLineAlone(MoveEntry *line, const MoveEntry *childLine, MoveEntry move)
+// The line of a node whose best move has nothing searched below it.
+inline void SetLineAlone(MoveEntry *line, MoveEntry move)
 {
     line[0] = move;
-    line[1] = *childLine;
+    line[1].column = NO_MOVE;
 }
 
 }  // namespace
@@ -92,12 +92,7 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
     if (ply == 1)
         score = 0;
     PrepareDropPlaces();
-    StateOfBoard(searchStates[ply]);
-    // Below its own row a search may find the lines of an earlier search, or nothing written yet:
-    // they are marked empty, as a think's ClearPV leaves them, so that every node finds its child's
-    // line empty and no earlier line is taken into this one's.
-    for (int row = ply + 1; row < PV_ROWS; ++row)
-        pv[row][row].column = NO_MOVE;
+    StateOfBoard(searchStates[ply], side);
     MoveEntry *const line = &pv[ply][ply];
     return ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
                     : SearchNode<false>(line, ply, depth, alpha, beta, side);
@@ -105,8 +100,10 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 
 
 // Search's recursion, on the state of its ply, searchStates[ply]; the children's states are made in
-// searchStates[ply + 1]. Once stopRequested is set, every node returns after its current child,
-// with no record and no store; its value then means nothing.
+// searchStates[ply + 1]. Every node writes its line before it returns, so a node reads only lines
+// its own children have just written, never one left by an earlier search. Once stopRequested is
+// set, every node returns after its current child, with no record and no store; its value and
+// line then mean nothing.
 template <bool ROOT>
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
                                                   std::uint8_t side)
@@ -121,7 +118,6 @@ template <bool ROOT>
     // The table's move for this node: it lives from here to the move list only, so it is the node's own.
     std::uint8_t hashMove = NO_HASH_MOVE;
     ++nodes;
-    assert(childLine->column == NO_MOVE && "a node's child line is empty when it is entered");
 
     // Table lookup: a deep enough result ends the node or narrows its window; any result gives
     // the move to try first.
@@ -138,15 +134,22 @@ template <bool ROOT>
                     const int distance = WIN_VALUE - (entry->horizon - moveNumber);
                     v = std::int16_t(v > 0 ? distance : -distance);
                 }
-                if (entry->bound == BOUND_EXACT)
+                // A node ended by the table has an empty line.
+                if (entry->bound == BOUND_EXACT) {
+                    line->column = NO_MOVE;
                     return v;
+                }
                 if (entry->bound == BOUND_LOWER && v > alpha) {
-                    if (v >= beta)
+                    if (v >= beta) {
+                        line->column = NO_MOVE;
                         return v;
+                    }
                     alpha = v;
                 } else if (entry->bound == BOUND_UPPER && v < beta) {
-                    if (v <= alpha)
+                    if (v <= alpha) {
+                        line->column = NO_MOVE;
                         return v;
+                    }
                     beta = v;
                 }
             }
@@ -160,7 +163,7 @@ template <bool ROOT>
     // root is never looked up, so it has no table's move.
     int count;
     const MoveEntry *list;
-    const std::int16_t nodeScore = state.score;
+    const std::int16_t nodeScore = state.sideScore;  // seen by this side
     if constexpr (ROOT) {
         count = PrepareRootMoves();
         list = moves[ply];
@@ -170,7 +173,7 @@ template <bool ROOT>
         list = open.list;
     }
     if (count == 0) {
-        childLine->column = NO_MOVE;
+        line->column = NO_MOVE;
         return 0;
     }
     if (count == 1)
@@ -183,7 +186,6 @@ template <bool ROOT>
     const std::uint8_t opponent = OtherColour(side);
     const int childPly = ply + 1;
     const int childDepth = depth - 1;
-    const bool sideIsMachine = side == machineColor;
     const DropPlace *const places = dropPlaces[lines::DigitIndex(side)];
     // What searching move i gave to the window: true at a cutoff.
     const auto narrow = [&](std::int16_t v) {
@@ -200,26 +202,19 @@ template <bool ROOT>
 
     if (childDepth <= 0 || childPly >= MAX_PLY) {
         // Every child is a leaf: each is scored here from the stone's value, with no call and no
-        // drop, and they are counted together; the child's line stays empty. What a leaf is worth
-        // to this node is the running score after the stone, from this side: in 16-bit
-        // arithmetic -(s - m) is -s + m, so one base serves every stone.
-        const std::int16_t leafBase = sideIsMachine ? nodeScore : Negate(nodeScore);
+        // drop, and they are counted together. What a leaf is worth to this node is the running
+        // score after the stone, from this side.
         int scored = 0;
-        const auto countLeaves = [&] {
-            if (scored > 0) {
-                nodes += scored;
-                (childLine + PV_CHILD_STEP)->column = NO_MOVE;  // what each leaf marks
-            }
-        };
+        const auto countLeaves = [&] { nodes += scored; };
         for (; scored < count; ++scored) {
             const DropPlace &place = places[state.colTop[list[scored].column]];
             const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 countLeaves();
-                SetLineAlone(line, childLine, list[scored]);
+                SetLineAlone(line, list[scored]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            const std::int16_t v = std::int16_t(leafBase + lineSum + place.centrality);
+            const std::int16_t v = std::int16_t(nodeScore + lineSum + place.centrality);
             if constexpr (ROOT)
                 moves[ROOT_LIST_ROW][scored].score = v;
             if (v > best) {
@@ -232,35 +227,34 @@ template <bool ROOT>
             }
         }
         countLeaves();
-        SetLineAlone(line, childLine, list[bestIndex]);  // once, for the best leaf only
+        SetLineAlone(line, list[bestIndex]);  // once, for the best leaf only
     } else {
-        // The stones' values count for the machine, against the person: 0 keeps them, -1 negates.
-        const int negateForPerson = sideIsMachine ? 0 : -1;
-        // The children look themselves up in the table: ask for their slots early, all at once.
+        // The children's places, found once; the children look themselves up in the table, so
+        // their slots are asked for early, all at once.
+        const DropPlace *childPlaces[COLUMNS];
+        for (int i = 0; i < count; ++i)
+            childPlaces[i] = &places[state.colTop[list[i].column]];
         if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
             for (int i = 0; i < count; ++i)
-                PrefetchSlots(state.keys ^ places[state.colTop[list[i].column]].keys);
+                PrefetchSlots(state.keys ^ childPlaces[i]->keys);
         }
         for (int i = 0; i < count; ++i) {
             // The stone is scored before it is dropped: a four never needs the board.
-            const DropPlace &place = places[state.colTop[list[i].column]];
+            const DropPlace &place = *childPlaces[i];
             const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
-                SetLineAlone(line, childLine, list[i]);
+                SetLineAlone(line, list[i]);
                 return std::int16_t(WIN_VALUE - ply);
             }
-            const std::int16_t moveValue = std::int16_t(lineSum + place.centrality);
-            lines::MakeChild(childState, state, place,
-                             std::int16_t(nodeScore + ((moveValue ^ negateForPerson) - negateForPerson)));
+            // What the child's side sees is what this side loses by the stone.
+            lines::MakeChild(childState, state, place, Negate(nodeScore + lineSum + place.centrality));
             std::int16_t v;
             if (i == 0) {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, Negate(alpha), opponent));
-                if (alpha < v && v < beta && !stopRequested) {
-                    childLine->column = NO_MOVE;
+                if (alpha < v && v < beta && !stopRequested)
                     v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
-                }
             }
             if (stopRequested) [[unlikely]]
                 return best;
@@ -271,7 +265,6 @@ template <bool ROOT>
                 bestIndex = i;
                 SetLine(line, childLine, ply, list[i]);
             }
-            childLine->column = NO_MOVE;
             if (narrow(v))
                 break;
         }

@@ -28,7 +28,7 @@ protected:
             engine->RecomputeHash();
             engine->PrepareDropPlaces();
             SearchState states[CELLS + 1];
-            engine->StateOfBoard(states[0]);
+            engine->StateOfBoard(states[0], RED);
             int played[CELLS], stones = 0;
             std::uint8_t colour = RED;
             while (stones < CELLS) {
@@ -61,7 +61,7 @@ protected:
     void ExpectStateOfTheBoard(const SearchState &state)
     {
         SearchState board;
-        engine->StateOfBoard(board);
+        engine->StateOfBoard(board, RED);
         for (int line = 0; line < CODE_LANES; ++line)
             ASSERT_EQ(state.lineCode[line], board.lineCode[line]) << "line " << line;
         for (int column = 0; column < COLUMNS; ++column)

@@ -164,7 +164,7 @@ TEST_F(MovesTest, TheSearchReadsTheListsOfGenerateMovesAndPromoteMove)
         }
         engine->PrepareDropPlaces();
         SearchState state;
-        engine->StateOfBoard(state);
+        engine->StateOfBoard(state, RED);
         ASSERT_EQ(state.fullColumns, full);
         const auto columnsOf = [](const movelists::OpenColumns &open) {
             std::vector<int> columns;
