@@ -229,18 +229,21 @@ template <bool ROOT>
         countLeaves();
         SetLineAlone(line, list[bestIndex]);  // once, for the best leaf only
     } else {
-        // The children's places, found once; the children look themselves up in the table, so
-        // their slots are asked for early, all at once.
-        const DropPlace *childPlaces[COLUMNS];
-        for (int i = 0; i < count; ++i)
-            childPlaces[i] = &places[state.colTop[list[i].column]];
-        if (childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY) {
-            for (int i = 0; i < count; ++i)
-                PrefetchSlots(state.keys ^ childPlaces[i]->keys);
-        }
+        // The children look themselves up in the table: each child's slots are asked for while
+        // its elder sibling is searched, the first child's before anything else. None is asked
+        // for a child that a cutoff leaves unsearched, apart from the one after the cutoff.
+        const bool prefetching = childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY;
+        const DropPlace *nextPlace = &places[state.colTop[list[0].column]];
+        if (prefetching)
+            PrefetchSlots(state.keys ^ nextPlace->keys);
         for (int i = 0; i < count; ++i) {
+            const DropPlace &place = *nextPlace;
+            if (i + 1 < count) {
+                nextPlace = &places[state.colTop[list[i + 1].column]];
+                if (prefetching)
+                    PrefetchSlots(state.keys ^ nextPlace->keys);
+            }
             // The stone is scored before it is dropped: a four never needs the board.
-            const DropPlace &place = *childPlaces[i];
             const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 SetLineAlone(line, list[i]);
