@@ -248,6 +248,9 @@ struct TEngine {
     // Search (search.cpp)
     std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                         std::uint8_t side);
+    // Search's own work, which a stop requested during a poll interrupts.
+    std::int16_t SearchFrom(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+                            std::uint8_t side);
     // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
     // which lists its moves from the saved root list and records their scores; nothing below it
     // tests for the root. Plies, depths and the window are plain ints here: they stay far inside

@@ -30,11 +30,17 @@ void TEngine::ClearPV()
 
 namespace {
 
+// Thrown by a poll in which the window asked the search to stop. The search has nothing to give
+// back, since it never writes the board, so it unwinds at once to Search, and no node tests for it.
+struct SearchStopped {};
+
 // Kept out of the node's own code: it runs once in POLL_INTERVAL nodes.
 [[gnu::noinline, gnu::cold]] void GiveTheWindowItsTurn(TEngine &engine)
 {
     engine.nextPoll += POLL_INTERVAL;
     engine.view->ProcessEventsDuringSearch();
+    if (engine.stopRequested)
+        throw SearchStopped{};
 }
 
 // The node's line becomes `move` followed by its child's line, up to the child's end or the row's
@@ -81,6 +87,19 @@ inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
 std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                              std::uint8_t side)
 {
+    // Once the window has asked for a stop, a search's value means nothing: 0.
+    if (stopRequested)
+        return 0;
+    try {
+        return SearchFrom(ply, depth, alpha, beta, side);
+    } catch (const SearchStopped &) {
+        return 0;
+    }
+}
+
+std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
+                                 std::uint8_t side)
+{
     if (depth <= 0 || ply >= MAX_PLY) {
         if (nodes >= nextPoll) [[unlikely]]
             GiveTheWindowItsTurn(*this);
@@ -101,9 +120,8 @@ std::int16_t TEngine::Search(std::int16_t ply, std::int16_t depth, std::int16_t 
 
 // Search's recursion, on the state of its ply, searchStates[ply]; the children's states are made in
 // searchStates[ply + 1]. Every node writes its line before it returns, so a node reads only lines
-// its own children have just written, never one left by an earlier search. Once stopRequested is
-// set, every node returns after its current child, with no record and no store; its value and
-// line then mean nothing.
+// its own children have just written, never one left by an earlier search. A stop unwinds it
+// from the poll (SearchStopped), with no record and no store.
 template <bool ROOT>
 [[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
                                                   std::uint8_t side)
@@ -256,11 +274,9 @@ template <bool ROOT>
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
             } else {
                 v = Negate(SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, Negate(alpha), opponent));
-                if (alpha < v && v < beta && !stopRequested)
+                if (alpha < v && v < beta)
                     v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
             }
-            if (stopRequested) [[unlikely]]
-                return best;
             if constexpr (ROOT)
                 moves[ROOT_LIST_ROW][i].score = v;
             if (v > best) {
