@@ -111,7 +111,9 @@ constexpr std::uint16_t Hash16Of(std::uint64_t keys) { return std::uint16_t(keys
 // the stone's drop place, written whole, so that nothing is taken back after a child.
 struct alignas(16) SearchState {
     std::uint16_t lineCode[CODE_LANES];  // line 0 and lanes past LINE_COUNT stay 0
-    std::int16_t colTop[COLUMNS];
+    // Where the place of each column's top cell is in a row of dropPlaces, in bytes: that cell
+    // times DROP_PLACE_BYTES, so that finding it takes no multiplication.
+    std::int16_t topPlace[COLUMNS];
     std::uint16_t fullColumns;  // bit c: column c is full
     std::uint64_t keys;         // PositionKeys(hash16, hash32)
     std::int16_t sideScore;     // the running score seen by the side to move (LeafScore)
@@ -124,7 +126,7 @@ struct alignas(16) SearchState {
 inline constexpr std::size_t DROP_PLACE_BYTES = 128;
 struct alignas(64) DropPlace {
     std::uint16_t codeStep[CODE_LANES];  // the stone's digit in its four lines, 0 elsewhere
-    std::int16_t topStep[COLUMNS];       // COLUMNS for the cell's column, 0 elsewhere
+    std::int16_t topStep[COLUMNS];       // a row of places for the cell's column, 0 elsewhere
     std::uint16_t fullBit;  // the column's bit in fullColumns when the cell is in the top row, else 0
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
@@ -132,7 +134,8 @@ struct alignas(64) DropPlace {
     std::uint64_t keys;       // PositionKeys(key16[cell][colour], key32[cell][colour])
 };
 static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
-static_assert(offsetof(DropPlace, topStep) == offsetof(SearchState, colTop) &&
+static_assert((CELLS + COLUMNS) * DROP_PLACE_BYTES <= 32767, "a column top's place fits in its lane");
+static_assert(offsetof(DropPlace, topStep) == offsetof(SearchState, topPlace) &&
               offsetof(DropPlace, fullBit) == offsetof(SearchState, fullColumns),
               "a place's steps and a state's lanes line up");
 

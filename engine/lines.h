@@ -114,6 +114,12 @@ inline std::int16_t ValueAt(const DropPlace &place, const std::uint16_t *lineCod
     return value >= WIN_VALUE ? WIN_VALUE : std::int16_t(value + place.centrality);
 }
 
+// The place in `places` (a row of dropPlaces) found `offset` bytes from its start.
+inline const DropPlace &PlaceAt(const DropPlace *places, int offset)
+{
+    return *reinterpret_cast<const DropPlace *>(reinterpret_cast<const unsigned char *>(places) + offset);
+}
+
 // The state after a stone is dropped at `place` in the position of `parent`: every lane plus its
 // step, as five vectors of eight lanes, the keys by the place's keys, and the child's side score.
 using StateLanes = std::uint16_t __attribute__((vector_size(16)));

@@ -225,7 +225,7 @@ template <bool ROOT>
         int scored = 0;
         const auto countLeaves = [&] { nodes += scored; };
         for (; scored < count; ++scored) {
-            const DropPlace &place = places[state.colTop[list[scored].column]];
+            const DropPlace &place = lines::PlaceAt(places, state.topPlace[list[scored].column]);
             const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 countLeaves();
@@ -251,13 +251,13 @@ template <bool ROOT>
         // its elder sibling is searched, the first child's before anything else. None is asked
         // for a child that a cutoff leaves unsearched, apart from the one after the cutoff.
         const bool prefetching = childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY;
-        const DropPlace *nextPlace = &places[state.colTop[list[0].column]];
+        const DropPlace *nextPlace = &lines::PlaceAt(places, state.topPlace[list[0].column]);
         if (prefetching)
             PrefetchSlots(state.keys ^ nextPlace->keys);
         for (int i = 0; i < count; ++i) {
             const DropPlace &place = *nextPlace;
             if (i + 1 < count) {
-                nextPlace = &places[state.colTop[list[i + 1].column]];
+                nextPlace = &lines::PlaceAt(places, state.topPlace[list[i + 1].column]);
                 if (prefetching)
                     PrefetchSlots(state.keys ^ nextPlace->keys);
             }
