@@ -186,7 +186,7 @@ struct TEngine {
     std::uint16_t hash16;
     std::unique_ptr<TTEntry[], TableRelease> table;
 
-    // Beyond the game's state: the window, the cap of a measured think, the search's line codes.
+    // Beyond the game's state: the window, the cap of a measured think, the search's own states.
     EngineView *view;       // the one window, for the program's whole life
     std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
     // The search's own view of the positions it walks, by ply: the one it starts from is made

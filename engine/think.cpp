@@ -7,7 +7,6 @@
 #include <cassert>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

@@ -543,7 +543,7 @@ void TFmMain::Announce(const QString &text) {
         return;
     }
     if (thinking) {
-        // A modal box inside a poll would hold the search, with its trial stones, until it is closed.
+        // A modal box inside a poll would hold the search until it is closed.
         deferredMessages.append(text);
         return;
     }
