@@ -260,8 +260,7 @@ struct TEngine {
     // 16 bits.
     template <bool ROOT>
     std::int16_t SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
-    std::int16_t LeafNode(MoveEntry *childLine, std::uint8_t side);
-    void UpdatePV(int ply, int index);
+    std::int16_t LeafNode(MoveEntry *line, std::uint8_t side);
     void ClearPV();
 
     // Think (think.cpp)

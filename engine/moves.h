@@ -35,17 +35,6 @@ inline constexpr auto openColumns = [] {
     return lists;
 }();
 
-// By the mask of full columns and a column: its index in the list of openColumns, -1 when full.
-inline constexpr auto indexInOpen = [] {
-    std::array<std::array<std::int8_t, COLUMNS>, COLUMN_SETS> index{};
-    for (int full = 0; full < COLUMN_SETS; ++full) {
-        index[full].fill(-1);
-        for (int k = 0; k < openColumns[full].count; ++k)
-            index[full][openColumns[full].list[k].column] = std::int8_t(k);
-    }
-    return index;
-}();
-
 // By the mask of full columns and a choice: 0 for the open columns as they are, c + 1 for the same
 // list with column c exchanged with the first entry when c is open (PromoteMove), so that a node
 // below the root reads its whole list and copies nothing. NO_HASH_MOVE + 1 wraps to choice 0.
@@ -55,11 +44,11 @@ inline constexpr auto orderedOpenColumns = [] {
     std::array<std::array<OpenColumns, LIST_CHOICES>, COLUMN_SETS> lists{};
     for (int full = 0; full < COLUMN_SETS; ++full) {
         for (int choice = 0; choice < LIST_CHOICES; ++choice) {
-            OpenColumns &list = lists[full][choice];
-            list = openColumns[full];
-            const int k = choice == 0 ? -1 : indexInOpen[full][choice - 1];
-            if (k > 0)
-                std::swap(list.list[0], list.list[k]);
+            OpenColumns &open = lists[full][choice];
+            open = openColumns[full];
+            for (int k = 1; k < open.count; ++k)
+                if (open.list[k].column == choice - 1)
+                    std::swap(open.list[0], open.list[k]);
         }
     }
     return lists;

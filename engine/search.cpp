@@ -13,6 +13,7 @@ namespace {
 
 constexpr int FIRST_PROBED_PLY = 2;  // the root orders its moves by its own list
 constexpr int LAST_PROBED_PLY = 20;
+constexpr bool IsProbedPly(int ply) { return ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY; }
 constexpr int LAST_PV_ROW = MAX_PLY - 1;
 constexpr std::int16_t NO_BEST = -30001;
 constexpr std::int16_t NO_MOVE = -1;
@@ -67,16 +68,12 @@ inline void SetLineAlone(MoveEntry *line, MoveEntry move)
 
 }  // namespace
 
-void TEngine::UpdatePV(int ply, int index)
-{
-    SetLine(&pv[ply][ply], &pv[ply + 1][ply + 1], ply, moves[ply][index]);
-}
-
-// A node that is not searched further: it counts, and its value is the running score.
-inline std::int16_t TEngine::LeafNode(MoveEntry *childLine, std::uint8_t side)
+// A node that is not searched further: it counts, its line is empty, and its value is the running
+// score.
+inline std::int16_t TEngine::LeafNode(MoveEntry *line, std::uint8_t side)
 {
     ++nodes;
-    childLine->column = NO_MOVE;
+    line->column = NO_MOVE;
     return LeafScore(side);
 }
 
@@ -103,8 +100,8 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
     if (depth <= 0 || ply >= MAX_PLY) {
         if (nodes >= nextPoll) [[unlikely]]
             GiveTheWindowItsTurn(*this);
-        MoveEntry scratch;  // the child line of a leaf beyond the rows of pv
-        return LeafNode(ply <= MAX_PLY ? &pv[ply][ply] + PV_CHILD_STEP : &scratch, side);
+        MoveEntry scratch;  // the line of a leaf beyond the rows of pv
+        return LeafNode(ply >= 1 && ply < PV_ROWS ? &pv[ply][ply] : &scratch, side);
     }
     // The board, the window scores or the keys may have changed since the last search (the
     // person's stone, a new game).
@@ -140,7 +137,7 @@ template <bool ROOT>
     // Table lookup: a deep enough result ends the node or narrows its window; any result gives
     // the move to try first.
     TTEntry *entry = nullptr;
-    const bool probed = !ROOT && ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY;
+    const bool probed = !ROOT && IsProbedPly(ply);
     if (probed) {
         entry = ProbeTable(state.keys, side);
         if (entry) {
@@ -250,7 +247,7 @@ template <bool ROOT>
         // The children look themselves up in the table: each child's slots are asked for while
         // its elder sibling is searched, the first child's before anything else. None is asked
         // for a child that a cutoff leaves unsearched, apart from the one after the cutoff.
-        const bool prefetching = childPly >= FIRST_PROBED_PLY && childPly <= LAST_PROBED_PLY;
+        const bool prefetching = IsProbedPly(childPly);
         const DropPlace *nextPlace = &lines::PlaceAt(places, state.topPlace[list[0].column]);
         if (prefetching)
             PrefetchSlots(state.keys ^ nextPlace->keys);
