@@ -16,8 +16,10 @@
 // each colour they hold. Values, cells, depths and plies are 16-bit and wrap as such.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "view.h"
@@ -75,10 +77,21 @@ struct LineSpan {
     std::int16_t last;
 };
 
-// One slot, 16 bytes: check16 @0, check32 @4, horizon @8, value @10, bound @12, bestColumn @13,
-// sideToMove @14; bytes 2, 3 and 15 are padding. All zero is an empty slot.
+// Both keys of a position in one word, laid out as a slot's checks are: hash16 in the low half,
+// hash32 in the high one. A drop changes them with one exclusive-or, and a slot is checked with one
+// compare.
+constexpr std::uint64_t PositionKeys(std::uint16_t hash16, std::uint32_t hash32)
+{
+    return std::uint64_t(hash16) | std::uint64_t(hash32) << 32;
+}
+constexpr std::uint32_t Hash32Of(std::uint64_t keys) { return std::uint32_t(keys >> 32); }
+constexpr std::uint16_t Hash16Of(std::uint64_t keys) { return std::uint16_t(keys); }
+
+// One slot, 16 bytes: check16 @0, checkGap @2, check32 @4, horizon @8, value @10, bound @12,
+// bestColumn @13, sideToMove @14; byte 15 is padding. All zero is an empty slot.
 struct TTEntry {
     std::uint16_t check16;
+    std::uint16_t checkGap;  // always 0, so that bytes 0..7 read as PositionKeys(check16, check32)
     std::uint32_t check32;
     std::int16_t horizon;  // game ply the result reaches: moveNumber + ply + remaining depth
     std::int16_t value;    // wins and losses are stored as +-WIN_VALUE
@@ -86,26 +99,27 @@ struct TTEntry {
     std::uint8_t bestColumn;
     std::uint8_t sideToMove;
 
-    bool Holds(std::uint16_t hash16, std::uint32_t hash32, std::uint8_t side) const
+    std::uint64_t CheckWord() const
     {
-        return check16 == hash16 && check32 == hash32 && bound != BOUND_EMPTY && sideToMove == side;
+        std::uint64_t word;
+        std::memcpy(&word, this, sizeof word);
+        return word;
+    }
+    void SetCheckWord(std::uint64_t keys) { std::memcpy(static_cast<void *>(this), &keys, sizeof keys); }
+    bool Holds(std::uint64_t keys, std::uint8_t side) const
+    {
+        return CheckWord() == keys && bound != BOUND_EMPTY && sideToMove == side;
     }
 };
 static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
+static_assert(offsetof(TTEntry, check32) == 4 && std::endian::native == std::endian::little,
+              "a slot's first eight bytes read as its keys");
 
 // The search's lines, column tops and full columns are 16-bit lanes of a few vectors, so that a
 // drop adds one record of steps to them all at once: 26 line codes (lines.h) padded to 32, then
 // the seven column tops and the set of full columns.
 inline constexpr int CODE_LANES = 32;
 inline constexpr int TOP_LANES = COLUMNS + 1;
-
-// Both keys of a position in one word, so that a drop changes them with one exclusive-or.
-constexpr std::uint64_t PositionKeys(std::uint16_t hash16, std::uint32_t hash32)
-{
-    return std::uint64_t(hash32) | std::uint64_t(hash16) << 32;
-}
-constexpr std::uint32_t Hash32Of(std::uint64_t keys) { return std::uint32_t(keys); }
-constexpr std::uint16_t Hash16Of(std::uint64_t keys) { return std::uint16_t(keys >> 32); }
 
 // What the search knows of the position at one ply. A child's is its parent's plus the steps of
 // the stone's drop place, written whole, so that nothing is taken back after a child.

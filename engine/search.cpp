@@ -300,7 +300,7 @@ template <bool ROOT>
         if (entry) {
             // A descendant may have taken the slot over for another position since the lookup;
             // then this result is dropped rather than written under the other position's keys.
-            if (entry->Holds(Hash16Of(state.keys), Hash32Of(state.keys), side) && horizon > entry->horizon) {
+            if (entry->Holds(state.keys, side) && horizon > entry->horizon) {
                 entry->value = stored;
                 entry->bound = bound;
                 entry->bestColumn = bestColumn;

@@ -5,6 +5,7 @@
 #include "engine.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -82,9 +83,10 @@ bool TEngine::TableTagsMatch() const
 namespace {
 
 inline std::uint32_t FirstSlot(std::uint32_t hash32) { return hash32 & SLOT_MASK; }
-inline std::uint32_t RunStart(std::uint16_t hash16, std::uint32_t hash32)
+inline std::uint32_t RunStart(std::uint64_t keys)
 {
-    return (std::uint32_t(hash16) + hash32) & SLOT_MASK;
+    // The low half of the keys is hash16 alone, so it is added as it stands.
+    return (std::uint32_t(keys) + Hash32Of(keys)) & SLOT_MASK;
 }
 
 // The run's slots whose tag is `tag`, as the low bit of byte k for slot run + k: the eight bytes
@@ -112,13 +114,13 @@ constexpr int BITS_PER_BYTE = 8;
 
 std::uint32_t TEngine::TableSlot(int index) const
 {
-    return index == 0 ? FirstSlot(hash32) : RunStart(hash16, hash32) + std::uint32_t(index - 1);
+    return index == 0 ? FirstSlot(hash32) : RunStart(PositionKeys(hash16, hash32)) + std::uint32_t(index - 1);
 }
 
 void TEngine::PrefetchSlots(std::uint64_t keys) const
 {
     const std::uint32_t first = FirstSlot(Hash32Of(keys));
-    const std::uint32_t run = RunStart(Hash16Of(keys), Hash32Of(keys));
+    const std::uint32_t run = RunStart(keys);
     __builtin_prefetch(&tags[run]);
     __builtin_prefetch(&table[first]);
     __builtin_prefetch(&table[run]);
@@ -129,21 +131,25 @@ TTEntry *TEngine::ProbeTable(std::uint8_t side)
     return ProbeTable(PositionKeys(hash16, hash32), side);
 }
 
+// A slot whose tag matches holds a stored position (an empty slot's tag is 0) and, once its
+// check word equals the keys, one of `side`: the tag is made from hash32 and the side together.
+// So the word is all that is left to compare.
 TTEntry *TEngine::ProbeTable(std::uint64_t keys, std::uint8_t side)
 {
-    const std::uint16_t positionHash16 = Hash16Of(keys);
     const std::uint32_t positionHash32 = Hash32Of(keys);
     const std::uint8_t tag = SlotTag(positionHash32, side);
     TTEntry *const slots = table.get();
     const std::uint32_t first = FirstSlot(positionHash32);
-    if (tags[first] == tag && slots[first].Holds(positionHash16, positionHash32, side)) {
+    if (tags[first] == tag && slots[first].CheckWord() == keys) {
+        assert(slots[first].Holds(keys, side));
         ++ttHits;
         return &slots[first];
     }
-    const std::uint32_t run = RunStart(positionHash16, positionHash32);
+    const std::uint32_t run = RunStart(keys);
     for (std::uint64_t matches = RunMatches(&tags[run], tag); matches != 0; matches &= matches - 1) {
         TTEntry *const slot = &slots[run + std::uint32_t(std::countr_zero(matches) / BITS_PER_BYTE)];
-        if (slot->Holds(positionHash16, positionHash32, side)) {
+        if (slot->CheckWord() == keys) {
+            assert(slot->Holds(keys, side));
             ++ttHits;
             return slot;
         }
@@ -162,7 +168,6 @@ void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16
 void TEngine::StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon,
                          std::uint8_t bound, std::uint8_t side)
 {
-    const std::uint16_t positionHash16 = Hash16Of(keys);
     const std::uint32_t positionHash32 = Hash32Of(keys);
     const auto takes = [&](std::uint32_t slot) {
         if (tags[slot] == 0)
@@ -172,7 +177,7 @@ void TEngine::StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t be
     };
     std::uint32_t slot = FirstSlot(positionHash32);
     if (!takes(slot)) {
-        const std::uint32_t run = RunStart(positionHash16, positionHash32);
+        const std::uint32_t run = RunStart(keys);
         slot = run;
         while (slot != run + RUN_SLOTS && !takes(slot))
             ++slot;
@@ -182,8 +187,7 @@ void TEngine::StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t be
         }
     }
     TTEntry &entry = table[slot];
-    entry.check16 = positionHash16;
-    entry.check32 = positionHash32;
+    entry.SetCheckWord(keys);
     entry.horizon = horizon;
     entry.value = value;
     entry.bound = bound;
