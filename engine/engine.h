@@ -270,10 +270,10 @@ struct TEngine {
                             std::uint8_t side);
     // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
     // which lists its moves from the saved root list and records their scores; nothing below it
-    // tests for the root. Plies, depths and the window are plain ints here: they stay far inside
-    // 16 bits.
+    // tests for the root. Plies, depths, the window and values are plain ints here: they stay far
+    // inside 16 bits.
     template <bool ROOT>
-    std::int16_t SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
+    int SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
     std::int16_t LeafNode(MoveEntry *line, std::uint8_t side);
     void ClearPV();
 

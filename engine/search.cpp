@@ -15,10 +15,8 @@ constexpr int FIRST_PROBED_PLY = 2;  // the root orders its moves by its own lis
 constexpr int LAST_PROBED_PLY = 20;
 constexpr bool IsProbedPly(int ply) { return ply >= FIRST_PROBED_PLY && ply <= LAST_PROBED_PLY; }
 constexpr int LAST_PV_ROW = MAX_PLY - 1;
-constexpr std::int16_t NO_BEST = -30001;
+constexpr int NO_BEST = -30001;
 constexpr std::int16_t NO_MOVE = -1;
-
-constexpr std::int16_t Negate(int value) { return std::int16_t(-value); }
 
 }  // namespace
 
@@ -110,8 +108,8 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
     PrepareDropPlaces();
     StateOfBoard(searchStates[ply], side);
     MoveEntry *const line = &pv[ply][ply];
-    return ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
-                    : SearchNode<false>(line, ply, depth, alpha, beta, side);
+    return std::int16_t(ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
+                                 : SearchNode<false>(line, ply, depth, alpha, beta, side));
 }
 
 
@@ -120,7 +118,7 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
 // its own children have just written, never one left by an earlier search. A stop unwinds it
 // from the poll (SearchStopped), with no record and no store.
 template <bool ROOT>
-[[gnu::flatten]] std::int16_t TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
+[[gnu::flatten]] int TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
                                                   std::uint8_t side)
 {
     // The leaf loop counts several nodes at once, so a threshold is tested rather than a multiple.
@@ -143,11 +141,11 @@ template <bool ROOT>
         if (entry) {
             const bool isWinOrLoss = entry->value == WIN_VALUE || entry->value == -WIN_VALUE;
             if (moveNumber + ply + depth <= entry->horizon || isWinOrLoss) {
-                std::int16_t v = entry->value;
+                int v = entry->value;
                 if (isWinOrLoss) {
                     // The stored horizon carries the ply of the winning stone.
                     const int distance = WIN_VALUE - (entry->horizon - moveNumber);
-                    v = std::int16_t(v > 0 ? distance : -distance);
+                    v = v > 0 ? distance : -distance;
                 }
                 // A node ended by the table has an empty line.
                 if (entry->bound == BOUND_EXACT) {
@@ -195,7 +193,7 @@ template <bool ROOT>
         ++depth;  // a forced reply costs no depth
 
     // Moves: the first with the full window, the others with a null window first.
-    std::int16_t best = NO_BEST;
+    int best = NO_BEST;
     int bestIndex = 0;
     std::uint8_t bound = BOUND_UPPER;
     const std::uint8_t opponent = OtherColour(side);
@@ -203,7 +201,7 @@ template <bool ROOT>
     const int childDepth = depth - 1;
     const DropPlace *const places = dropPlaces[lines::DigitIndex(side)];
     // What searching move i gave to the window: true at a cutoff.
-    const auto narrow = [&](std::int16_t v) {
+    const auto narrow = [&](int v) {
         if (v > alpha) {
             if (v >= beta) {
                 bound = BOUND_LOWER;
@@ -227,11 +225,11 @@ template <bool ROOT>
             if (lineSum >= WIN_VALUE) {
                 countLeaves();
                 SetLineAlone(line, list[scored]);
-                return std::int16_t(WIN_VALUE - ply);
+                return WIN_VALUE - ply;
             }
-            const std::int16_t v = std::int16_t(nodeScore + lineSum + place.centrality);
+            const int v = nodeScore + lineSum + place.centrality;
             if constexpr (ROOT)
-                moves[ROOT_LIST_ROW][scored].score = v;
+                moves[ROOT_LIST_ROW][scored].score = std::int16_t(v);
             if (v > best) {
                 best = v;
                 bestIndex = scored;
@@ -262,20 +260,20 @@ template <bool ROOT>
             const int lineSum = lines::LineSum(place, state.lineCode);
             if (lineSum >= WIN_VALUE) {
                 SetLineAlone(line, list[i]);
-                return std::int16_t(WIN_VALUE - ply);
+                return WIN_VALUE - ply;
             }
             // What the child's side sees is what this side loses by the stone.
-            lines::MakeChild(childState, state, place, Negate(nodeScore + lineSum + place.centrality));
-            std::int16_t v;
+            lines::MakeChild(childState, state, place, std::int16_t(-(nodeScore + lineSum + place.centrality)));
+            int v;
             if (i == 0) {
-                v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(alpha), opponent));
+                v = -SearchNode<false>(childLine, childPly, childDepth, -beta, -alpha, opponent);
             } else {
-                v = Negate(SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, Negate(alpha), opponent));
+                v = -SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, -alpha, opponent);
                 if (alpha < v && v < beta)
-                    v = Negate(SearchNode<false>(childLine, childPly, childDepth, Negate(beta), Negate(v), opponent));
+                    v = -SearchNode<false>(childLine, childPly, childDepth, -beta, -v, opponent);
             }
             if constexpr (ROOT)
-                moves[ROOT_LIST_ROW][i].score = v;
+                moves[ROOT_LIST_ROW][i].score = std::int16_t(v);
             if (v > best) {
                 best = v;
                 bestIndex = i;
@@ -288,7 +286,7 @@ template <bool ROOT>
 
     // Store. Wins and losses go in as +-10000 with the ply of the winning stone in the horizon.
     if (probed) {
-        std::int16_t stored = best;
+        std::int16_t stored = std::int16_t(best);
         int reach = depth;
         const int size = std::abs(int(best));
         if (size >= WIN_THRESHOLD) {
