@@ -244,17 +244,16 @@ template <bool ROOT>
     } else {
         // The children look themselves up in the table: each child's slots are asked for while
         // its elder sibling is searched, the first child's before anything else. None is asked
-        // for a child that a cutoff leaves unsearched, apart from the one after the cutoff.
-        const bool prefetching = IsProbedPly(childPly);
+        // for a child that a cutoff leaves unsearched, apart from the one after the cutoff. Those
+        // of children past the probed plies are asked for too: they are rare, and a prefetch
+        // changes nothing but the cache.
         const DropPlace *nextPlace = &lines::PlaceAt(places, state.topPlace[list[0].column]);
-        if (prefetching)
-            PrefetchSlots(state.keys ^ nextPlace->keys);
+        PrefetchSlots(state.keys ^ nextPlace->keys);
         for (int i = 0; i < count; ++i) {
             const DropPlace &place = *nextPlace;
             if (i + 1 < count) {
                 nextPlace = &lines::PlaceAt(places, state.topPlace[list[i + 1].column]);
-                if (prefetching)
-                    PrefetchSlots(state.keys ^ nextPlace->keys);
+                PrefetchSlots(state.keys ^ nextPlace->keys);
             }
             // The stone is scored before it is dropped: a four never needs the board.
             const int lineSum = lines::LineSum(place, state.lineCode);
