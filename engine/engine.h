@@ -131,6 +131,7 @@ struct alignas(16) SearchState {
     std::uint16_t fullColumns;  // bit c: column c is full
     std::uint64_t keys;         // PositionKeys(hash16, hash32)
     std::int16_t sideScore;     // the running score seen by the side to move (LeafScore)
+    std::uint8_t side;          // the colour to move
 };
 
 // A cell as a stone of one colour dropped there sees it: what the stone adds to each lane of the
@@ -272,8 +273,9 @@ struct TEngine {
     // which lists its moves from the saved root list and records their scores; nothing below it
     // tests for the root. Plies, depths, the window and values are plain ints here: they stay far
     // inside 16 bits.
+    // The node's position is `state`, searchStates[ply], whose side is to move.
     template <bool ROOT>
-    int SearchNode(MoveEntry *line, int ply, int depth, int alpha, int beta, std::uint8_t side);
+    int SearchNode(const SearchState &state, MoveEntry *line, int ply, int depth, int alpha, int beta);
     std::int16_t LeafNode(MoveEntry *line, std::uint8_t side);
     void ClearPV();
 

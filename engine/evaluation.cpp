@@ -199,4 +199,5 @@ void TEngine::StateOfBoard(SearchState &state, std::uint8_t side) const
     }
     state.keys = PositionKeys(hash16, hash32);
     state.sideScore = LeafScore(side);
+    state.side = side;
 }

@@ -121,13 +121,15 @@ inline const DropPlace &PlaceAt(const DropPlace *places, int offset)
 }
 
 // The state after a stone is dropped at `place` in the position of `parent`: every lane plus its
-// step, as five vectors of eight lanes, the keys by the place's keys, and the child's side score.
+// step, as five vectors of eight lanes, the keys by the place's keys, and the child's side score
+// and side.
 using StateLanes = std::uint16_t __attribute__((vector_size(16)));
 inline constexpr int STATE_VECTORS = (CODE_LANES + TOP_LANES) / 8;
 static_assert(offsetof(SearchState, lineCode) == 0 && offsetof(DropPlace, codeStep) == 0 &&
               offsetof(SearchState, keys) == STATE_VECTORS * sizeof(StateLanes));
 
-inline void MakeChild(SearchState &child, const SearchState &parent, const DropPlace &place, std::int16_t sideScore)
+inline void MakeChild(SearchState &child, const SearchState &parent, const DropPlace &place, std::int16_t sideScore,
+                      std::uint8_t side)
 {
     const auto *from = reinterpret_cast<const unsigned char *>(&parent);
     const auto *step = reinterpret_cast<const unsigned char *>(&place);
@@ -146,6 +148,7 @@ inline void MakeChild(SearchState &child, const SearchState &parent, const DropP
     keys ^= place.keys;
     std::memcpy(to + offsetof(SearchState, keys), &keys, sizeof keys);
     std::memcpy(to + offsetof(SearchState, sideScore), &sideScore, sizeof sideScore);
+    std::memcpy(to + offsetof(SearchState, side), &side, sizeof side);
 }
 
 }  // namespace lines

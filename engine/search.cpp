@@ -108,8 +108,9 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
     PrepareDropPlaces();
     StateOfBoard(searchStates[ply], side);
     MoveEntry *const line = &pv[ply][ply];
-    return std::int16_t(ply == 1 ? SearchNode<true>(line, ply, depth, alpha, beta, side)
-                                 : SearchNode<false>(line, ply, depth, alpha, beta, side));
+    const SearchState &state = searchStates[ply];
+    return std::int16_t(ply == 1 ? SearchNode<true>(state, line, ply, depth, alpha, beta)
+                                 : SearchNode<false>(state, line, ply, depth, alpha, beta));
 }
 
 
@@ -118,15 +119,16 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
 // its own children have just written, never one left by an earlier search. A stop unwinds it
 // from the poll (SearchStopped), with no record and no store.
 template <bool ROOT>
-[[gnu::flatten]] int TEngine::SearchNode(MoveEntry *const line, int ply, int depth, int alpha, int beta,
-                                                  std::uint8_t side)
+[[gnu::flatten]] int TEngine::SearchNode(const SearchState &state, MoveEntry *const line, int ply, int depth,
+                                         int alpha, int beta)
 {
     // The leaf loop counts several nodes at once, so a threshold is tested rather than a multiple.
     if (nodes >= nextPoll) [[unlikely]]
         GiveTheWindowItsTurn(*this);
-    assert(depth > 0 && ply < MAX_PLY && line == &pv[ply][ply]);
-    const SearchState &state = searchStates[ply];
-    SearchState &childState = searchStates[ply + 1];
+    assert(depth > 0 && ply < MAX_PLY && line == &pv[ply][ply] && &state == &searchStates[ply]);
+    // Found from `state` rather than from ply, so that one pointer serves both.
+    SearchState &childState = searchStates[(&state - searchStates) + 1];
+    const std::uint8_t side = state.side;
     MoveEntry *const childLine = line + PV_CHILD_STEP;
     // The table's move for this node: it lives from here to the move list only, so it is the node's own.
     std::uint8_t hashMove = NO_HASH_MOVE;
@@ -262,14 +264,14 @@ template <bool ROOT>
                 return WIN_VALUE - ply;
             }
             // What the child's side sees is what this side loses by the stone.
-            lines::MakeChild(childState, state, place, std::int16_t(-(nodeScore + lineSum + place.centrality)));
+            lines::MakeChild(childState, state, place, std::int16_t(-(nodeScore + lineSum + place.centrality)), opponent);
             int v;
             if (i == 0) {
-                v = -SearchNode<false>(childLine, childPly, childDepth, -beta, -alpha, opponent);
+                v = -SearchNode<false>(childState, childLine, childPly, childDepth, -beta, -alpha);
             } else {
-                v = -SearchNode<false>(childLine, childPly, childDepth, -alpha - 1, -alpha, opponent);
+                v = -SearchNode<false>(childState, childLine, childPly, childDepth, -alpha - 1, -alpha);
                 if (alpha < v && v < beta)
-                    v = -SearchNode<false>(childLine, childPly, childDepth, -beta, -v, opponent);
+                    v = -SearchNode<false>(childState, childLine, childPly, childDepth, -beta, -v);
             }
             if constexpr (ROOT)
                 moves[ROOT_LIST_ROW][i].score = std::int16_t(v);

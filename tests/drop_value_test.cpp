@@ -40,11 +40,12 @@ protected:
                 ASSERT_EQ(states[stones].topPlace[column], cell * int(DROP_PLACE_BYTES));
                 const std::int16_t predicted = engine->ValueOfDrop(states[stones], cell, colour);
                 lines::MakeChild(states[stones + 1], states[stones],
-                                 engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score);
+                                 engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score,
+                                 OtherColour(colour));
                 engine->MakeMove(column, colour);
                 ASSERT_EQ(predicted, engine->EvaluateMove(column)) << "stone " << stones << " in column " << column;
                 played[stones++] = column;
-                ExpectStateOfTheBoard(states[stones]);
+                ExpectStateOfTheBoard(states[stones], OtherColour(colour));
                 if (predicted == WIN_VALUE)
                     break;
                 colour = OtherColour(colour);
@@ -52,22 +53,23 @@ protected:
                     const int lifts = std::min<int>(stones, int(random() % 3) + 1);
                     for (int k = 0; k < lifts; ++k, --stones, colour = OtherColour(colour))
                         engine->UnmakeMove(played[stones - 1]);
-                    ExpectStateOfTheBoard(states[stones]);
+                    ExpectStateOfTheBoard(states[stones], colour);
                 }
             }
         }
     }
 
-    void ExpectStateOfTheBoard(const SearchState &state)
+    void ExpectStateOfTheBoard(const SearchState &state, std::uint8_t sideToMove)
     {
         SearchState board;
-        engine->StateOfBoard(board, RED);
+        engine->StateOfBoard(board, sideToMove);
         for (int line = 0; line < CODE_LANES; ++line)
             ASSERT_EQ(state.lineCode[line], board.lineCode[line]) << "line " << line;
         for (int column = 0; column < COLUMNS; ++column)
             ASSERT_EQ(state.topPlace[column], board.topPlace[column]) << "column " << column;
         ASSERT_EQ(state.fullColumns, board.fullColumns) << "the full columns";
         ASSERT_EQ(state.keys, board.keys) << "the keys";
+        ASSERT_EQ(state.side, board.side) << "the side to move";
     }
 };
 
@@ -136,7 +138,7 @@ TEST_F(DropValueTest, ASearchKeepsTheStateOfItsOwnPly)
     std::memcpy(before, engine->cells, sizeof before);
     engine->Search(2, 6, -INFINITE_VALUE, INFINITE_VALUE, RED);
     ASSERT_GT(engine->nodes, 1000);
-    ExpectStateOfTheBoard(engine->searchStates[2]);
+    ExpectStateOfTheBoard(engine->searchStates[2], RED);
     EXPECT_EQ(std::memcmp(engine->cells, before, sizeof before), 0);
     EXPECT_TRUE(engine->IsConsistent());
 }
