@@ -40,9 +40,10 @@ inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum t
 inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf
 inline constexpr int MAX_ITERATION = 29;  // the deepest iteration of a think
 inline constexpr int ROOT_LIST_ROW = 30;  // row of `moves` holding the saved root list
-// Rows and entries of pv: lines use rows 1..29 and entries up to 29; rows 30 and 31 take the marks
-// of nodes at plies 29 and 30, and entries 30 and 31 what a copy two entries at a time carries on.
-inline constexpr int PV_ROWS = MAX_PLY + 2;
+// Rows and entries of pv, and the search's states: lines use rows 1..29 and entries up to 29; entry
+// 30 takes what a copy two entries at a time carries past a line's end, and row 30 the empty line
+// of a leaf searched from outside at ply 30.
+inline constexpr int PV_ROWS = MAX_PLY + 1;
 inline constexpr int PV_CHILD_STEP = PV_ROWS + 1;  // from pv[p][p] to pv[p + 1][p + 1]
 inline constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
 
@@ -159,7 +160,7 @@ static_assert(offsetof(DropPlace, topStep) == offsetof(SearchState, topPlace) &&
 inline constexpr std::uint8_t TAG_STORED_BIT = 0x80;
 inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
 {
-    // The slot numbers come from the low bits of the keys; the tag from the high byte of hash32.
+    // The slot numbers come from the low bits of hash32 and hash16; the tag from the high byte of hash32.
     // A set bit rather than a test for 0: one bit less to tell positions apart, but no branch.
     return std::uint8_t(((hash32 >> 24) ^ side) | TAG_STORED_BIT);
 }
@@ -271,9 +272,8 @@ struct TEngine {
                             std::uint8_t side);
     // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
     // which lists its moves from the saved root list and records their scores; nothing below it
-    // tests for the root. Plies, depths, the window and values are plain ints here: they stay far
-    // inside 16 bits.
-    // The node's position is `state`, searchStates[ply], whose side is to move.
+    // tests for the root. The node's position is `state`, searchStates[ply], and its side is to
+    // move. Plies, depths, the window and values are plain ints here: they stay far inside 16 bits.
     template <bool ROOT>
     int SearchNode(const SearchState &state, MoveEntry *line, int ply, int depth, int alpha, int beta);
     std::int16_t LeafNode(MoveEntry *line, std::uint8_t side);

@@ -106,9 +106,9 @@ std::int16_t TEngine::SearchFrom(std::int16_t ply, std::int16_t depth, std::int1
     if (ply == 1)
         score = 0;
     PrepareDropPlaces();
-    StateOfBoard(searchStates[ply], side);
+    SearchState &state = searchStates[ply];
+    StateOfBoard(state, side);
     MoveEntry *const line = &pv[ply][ply];
-    const SearchState &state = searchStates[ply];
     return std::int16_t(ply == 1 ? SearchNode<true>(state, line, ply, depth, alpha, beta)
                                  : SearchNode<false>(state, line, ply, depth, alpha, beta));
 }
@@ -289,7 +289,7 @@ template <bool ROOT>
     if (probed) {
         std::int16_t stored = std::int16_t(best);
         int reach = depth;
-        const int size = std::abs(int(best));
+        const int size = std::abs(best);
         if (size >= WIN_THRESHOLD) {
             stored = best > 0 ? WIN_VALUE : std::int16_t(-WIN_VALUE);
             reach = WIN_VALUE - size - ply;
