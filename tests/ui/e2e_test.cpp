@@ -243,20 +243,32 @@ void ChooseLevel(const XServer &screen, const Game &game, const QStringList &mov
     Run(screen, QStringLiteral("xdotool"), keys + moves + QStringList{QStringLiteral("Return")});
 }
 
-// Closes the window during a think of the machine; the program must end with status 0 within 10 s.
-qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before) {
-    const int red = CountBoard(before, game).red;
-    Click(screen, game, QPoint(45, 190));  // column 1
-    // The person's stone is painted before the machine's turn is taken: once it is on the screen,
-    // the think runs.
-    if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
-        Fail(QStringLiteral("the second stone did not appear"));
+// Waits until the window's board is painted; returns the screen as it then is.
+QImage SeeTheBoard(const XServer &screen, const Game &game) {
+    QImage shot;
+    if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
+        Fail(QStringLiteral("the board was not painted"));
     }
+    return shot;
+}
+
+// Clicks `at` and waits until the person's new red stone is on the screen. It is painted before the
+// machine's turn is taken: once it is there, the think runs.
+void PlayAndSeeTheStone(const XServer &screen, const Game &game, const QImage &before, QPoint at) {
+    const int red = CountBoard(before, game).red;
+    Click(screen, game, at);
+    if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
+        Fail(QStringLiteral("the person's stone did not appear"));
+    }
+}
+
+// Closes the window; the program must end with status 0 within `limitMs`. Returns how long it took.
+qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     SendDeleteWindow(screen.x, game.window);
-    if (!game.process.waitForFinished(10000)) {
-        Fail(QStringLiteral("the program was still running 10 s after the close"));
+    if (!game.process.waitForFinished(limitMs)) {
+        Fail(QStringLiteral("the program was still running %1 ms after the close").arg(limitMs));
     }
     const qint64 ms = clock.elapsed();
     if (game.process.exitStatus() != QProcess::NormalExit || game.process.exitCode() != 0) {
@@ -265,6 +277,12 @@ qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
                  .arg(game.process.exitStatus() == QProcess::NormalExit ? "normal exit" : "crash"));
     }
     return ms;
+}
+
+// Closes the window during a think of the machine; the program must end with status 0 within 10 s.
+qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before) {
+    PlayAndSeeTheStone(screen, game, before, QPoint(45, 190));  // column 1
+    return CloseAndWaitForTheEnd(screen, game, 10000);
 }
 
 // Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
@@ -293,11 +311,7 @@ qint64 OpenMenuMs(const XServer &screen, const Game &game) {
 // At "1 min (fou)", the think after the person's first stone lasts minutes, most of it in one
 // iteration: the menu opens at once whenever it is asked for, and the close ends the program.
 void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &before) {
-    const int red = CountBoard(before, game).red;
-    Click(screen, game, QPoint(195, 190));  // column 4
-    if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
-        Fail(QStringLiteral("the person's stone did not appear"));
-    }
+    PlayAndSeeTheStone(screen, game, before, QPoint(195, 190));  // column 4
     QElapsedTimer think;
     think.start();
     for (const int probe : MENU_PROBES_S) {
@@ -309,16 +323,7 @@ void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &befor
             Fail(QStringLiteral("the menu took %1 ms to open (at most %2)").arg(ms).arg(MENU_LIMIT_MS));
         }
     }
-    QElapsedTimer clock;
-    clock.start();
-    SendDeleteWindow(screen.x, game.window);
-    if (!game.process.waitForFinished(CLOSE_LIMIT_MS)) {
-        Fail(QStringLiteral("the program was still running %1 ms after the close").arg(CLOSE_LIMIT_MS));
-    }
-    const qint64 ms = clock.elapsed();
-    if (game.process.exitStatus() != QProcess::NormalExit || game.process.exitCode() != 0) {
-        Fail(QStringLiteral("the program ended with status %1").arg(game.process.exitCode()));
-    }
+    const qint64 ms = CloseAndWaitForTheEnd(screen, game, CLOSE_LIMIT_MS);
     std::printf("e2e: level 1 min, %lld s into the think: closed, program ended with status 0 after %lld ms\n",
                 think.elapsed() / 1000, ms);
 }
@@ -361,12 +366,9 @@ int Test(const QString &program, const QString &output) {
     {
         Game game;
         Launch(screen, program, game);
-        QImage shot;
         QElapsedTimer painted;
         painted.start();
-        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
-            Fail(QStringLiteral("the board was not painted"));
-        }
+        QImage shot = SeeTheBoard(screen, game);
         std::printf("e2e: window on the screen %lld ms after the start (board seen painted %lld ms later)\n",
                     game.mappedMs, painted.elapsed());
         std::printf("e2e: resident memory at rest after the start: %ld KiB\n", ResidentKiB(game.process.processId()));
@@ -397,10 +399,7 @@ int Test(const QString &program, const QString &output) {
     {
         Game game;
         Launch(screen, program, game);
-        QImage shot;
-        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
-            Fail(QStringLiteral("the board was not painted"));
-        }
+        const QImage shot = SeeTheBoard(screen, game);
         ChooseLevel(screen, game, {QStringLiteral("Up")});  // up from the first item is the last one
         const qint64 ms = CloseDuringThink(screen, game, shot);
         std::printf("e2e: level 1 min: closed during a think, program ended with status 0 after %lld ms\n", ms);
@@ -410,10 +409,7 @@ int Test(const QString &program, const QString &output) {
     {
         Game game;
         Launch(screen, program, game);
-        QImage shot;
-        if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
-            Fail(QStringLiteral("the board was not painted"));
-        }
+        const QImage shot = SeeTheBoard(screen, game);
         ChooseLevel(screen, game, {QStringLiteral("Up")});
         AliveDuringLongThink(screen, game, shot);
     }
