@@ -10,8 +10,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 for preset in release asan; do
     echo "== $preset build"
-    # Here the end-to-end test must run: a missing tool fails the configure instead of skipping it.
-    cmake --preset "$preset" -DTAVELLO_REQUIRE_E2E=ON
+    # Here every test must run: a missing tool fails the configure instead of skipping its tests.
+    cmake --preset "$preset" -DTAVELLO_REQUIRE_TEST_TOOLS=ON
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done

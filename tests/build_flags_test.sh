@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 l'équipe Tavello
 # The build as a packager drives it: each row configures the engine alone with some -D options
-# (and CXXFLAGS, as Debian's tools pass them) and reads the compile line of one engine file.
+# (and CXXFLAGS, as Debian's tools pass them) and reads the compile line of one engine file. The
+# lines are printed only when a check fails: in a package's build log, a compile line without the
+# package's flags would read as a build that dropped them.
 #   build_flags_test.sh SOURCE-DIR C++-COMPILER
 set -uo pipefail
 
@@ -28,7 +30,7 @@ flags_row() {
     fi
     local line
     line=$(grep -o '"command": "[^"]*engine/board.cpp[^"]*"' "$build/compile_commands.json")
-    echo "$* (CXXFLAGS='$cxxflags'): $line"
+    echo "$* (CXXFLAGS='$cxxflags'): $line" >>"$work/lines"
     local flag
     for flag in $wanted; do
         [[ $flag == lto ]] && continue
@@ -55,4 +57,5 @@ flags_row "-g -O2" "-g -O2" "-DNDEBUG lto" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_F
     -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
 flags_row "" "-g" "-DNDEBUG lto -O2" -DCMAKE_BUILD_TYPE=Debug
 
+((failures == 0)) || cat "$work/lines"
 end_checks

@@ -16,3 +16,13 @@ end_checks() {
     fi
     echo "all checks passed"
 }
+
+# Installs BUILD-DIR under ROOT as a packager does: prefix /usr, staged with DESTDIR.
+stage_install() {
+    local build=$1 root=$2
+    if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.install.log" 2>&1; then
+        cat "$root.install.log"
+        fail "cmake --install $build failed"
+        return 1
+    fi
+}

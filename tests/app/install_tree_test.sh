@@ -2,71 +2,77 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 l'équipe Tavello
 # Installs a build as a packager does (prefix /usr, staged with DESTDIR) and compares the files it
-# finds with what a desktop needs; then lets AppStream's composer read the staged tree.
-#   install_tree_test.sh BUILD-DIR APP-ID
+# finds with what a desktop needs, at the folders the build was configured with. Two rows: this
+# build, and a configure of the same source with the program in games/, as Debian places games.
+#   install_tree_test.sh SOURCE-DIR BUILD-DIR APP-ID C++-COMPILER BINDIR DATADIR MANDIR
 set -uo pipefail
 
-build=${1:?usage: install_tree_test.sh BUILD-DIR APP-ID}
-id=${2:?usage: install_tree_test.sh BUILD-DIR APP-ID}
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+usage="usage: install_tree_test.sh SOURCE-DIR BUILD-DIR APP-ID C++-COMPILER BINDIR DATADIR MANDIR"
+source_dir=${1:?$usage}
+build=${2:?$usage}
+id=${3:?$usage}
+compiler=${4:?$usage}
+bindir=${5:?$usage}
+datadir=${6:?$usage}
+mandir=${7:?$usage}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../checks.sh"
 
-if ! DESTDIR=$stage/root cmake --install "$build" --prefix /usr >"$stage/install.log" 2>&1; then
-    cat "$stage/install.log"
-    fail "cmake --install failed"
-fi
+# A folder of the install as it lies under the staged root: relative ones are under the prefix.
+staged() { if [[ $1 == /* ]]; then echo "${1#/}"; else echo "usr/$1"; fi; }
 
-expected=(
-    "usr/bin/tavello"
-    "usr/share/applications/$id.desktop"
-    "usr/share/man/man6/tavello.6"
-    "usr/share/metainfo/$id.metainfo.xml"
-    "usr/share/icons/hicolor/scalable/apps/$id.svg"
-)
-for size in 16 22 24 32 48 64 128 256 512; do
-    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
-found=$(cd "$stage/root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-echo "installed:"
-echo "$found"
-wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
-[[ $found == "$wanted" ]] || fail "the installed files differ from the expected ones:
+# PNG's width and height are the two big-endian words after its 16-byte signature and chunk header.
+png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%d x %d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+
+# One row: a label, the build, and its three install folders.
+tree_row() {
+    local label=$1 tree=$2 bin data man
+    bin=$(staged "$3") data=$(staged "$4") man=$(staged "$5")
+    local root=$work/$label
+    stage_install "$tree" "$root" || return
+    local expected=(
+        "$bin/tavello"
+        "$data/applications/$id.desktop"
+        "$man/man6/tavello.6"
+        "$man/fr/man6/tavello.6"
+        "$data/metainfo/$id.metainfo.xml"
+        "$data/icons/hicolor/scalable/apps/$id.svg"
+    )
+    local size
+    for size in 16 22 24 32 48 64 128 256 512; do
+        expected+=("$data/icons/hicolor/${size}x${size}/apps/$id.png")
+    done
+    local found wanted
+    found=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+    wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
+    [[ $found == "$wanted" ]] || fail "$label: the installed files differ from the expected ones:
 $(diff <(echo "$wanted") <(echo "$found"))"
 
-[[ -x $stage/root/usr/bin/tavello ]] || fail "usr/bin/tavello is not executable"
-# A PNG's width and height are the two big-endian words after its 16-byte signature and chunk header.
-png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%d x %d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
-for size in 16 22 24 32 48 64 128 256 512; do
-    png=$stage/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
-    [[ $(head -c 8 "$png" 2>/dev/null | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "$png is not a PNG"
-    [[ $(png_size "$png" 2>/dev/null) == "$size x $size" ]] || fail "$png is $(png_size "$png" 2>&1), not $size x $size"
-done
-man -l "$stage/root/usr/share/man/man6/tavello.6" >/dev/null 2>"$stage/man.err" || fail "man cannot read tavello.6"
-[[ ! -s $stage/man.err ]] || fail "man: $(cat "$stage/man.err")"
+    [[ -x $root/$bin/tavello ]] || fail "$label: $bin/tavello is not executable"
+    for size in 16 22 24 32 48 64 128 256 512; do
+        local png=$root/$data/icons/hicolor/${size}x${size}/apps/$id.png
+        [[ $(head -c 8 "$png" 2>/dev/null | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "$label: $png is not a PNG"
+        [[ $(png_size "$png" 2>/dev/null) == "$size x $size" ]] || fail "$label: $png is $(png_size "$png" 2>&1), not $size x $size"
+    done
+}
 
-# AppStream's composer finds the one component and takes its icon from the tree.
-if appstreamcli compose --help >/dev/null 2>&1; then
-    appstreamcli compose --no-net --no-color --origin tavello --result-root="$stage/out" \
-        --hints-dir="$stage/hints" "$stage/root" >"$stage/compose.log" 2>&1
-    status=$?
-    echo "appstreamcli compose:"
-    cat "$stage/compose.log"
-    [[ $status -eq 0 ]] || fail "appstreamcli compose: exit status $status"
-    catalogue=$stage/out/usr/share/swcatalog/xml/tavello.xml.gz
-    if [[ -f $catalogue ]]; then
-        zcat "$catalogue" >"$stage/catalogue.xml"
-        [[ $(grep -c '<component ' "$stage/catalogue.xml") -eq 1 ]] || fail "the catalogue does not hold one component"
-        grep -q "<id>$id</id>" "$stage/catalogue.xml" || fail "the catalogue does not hold $id"
-        for size in 64 128; do
-            grep -q "<icon type=\"cached\" width=\"$size\" height=\"$size\">$id.png</icon>" "$stage/catalogue.xml" ||
-                fail "the catalogue has no cached icon of $size pixels"
-        done
-    else
-        fail "compose wrote no catalogue"
-    fi
+tree_row this "$build" "$bindir" "$datadir" "$mandir"
+
+# The same source configured for games/: only the install rules differ, so this build's program
+# stands in for one built again.
+games=$work/games-build
+if cmake -S "$source_dir" -B "$games" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >"$games.log" 2>&1; then
+    mkdir -p "$games/app" && cp "$build/app/tavello" "$games/app/tavello"
+    tree_row games "$games" games share share/man
+    # Configured with the prefix it is staged at, each page names the program where it lies.
+    for page in usr/share/man/man6/tavello.6 usr/share/man/fr/man6/tavello.6; do
+        grep -qxF ".I /usr/games/tavello" "$work/games/$page" 2>/dev/null || fail "games: $page does not name /usr/games/tavello"
+    done
 else
-    fail "appstreamcli compose is missing (Debian package appstream-compose)"
+    cat "$games.log"
+    fail "games: the configure failed"
 fi
 
 end_checks

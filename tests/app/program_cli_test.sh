@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 l'équipe Tavello
 # The program's command line from the outside: --help and --version with no display at all, a
-# failed write of their answer, refused arguments, and the one line of a table that cannot be had.
-#   program_cli_test.sh PATH-TO-TAVELLO PATH-TO-TAVELLO-NO-TABLE VERSION
+# failed write of their answer, refused arguments with and without a display, Qt's options reaching
+# Qt, the one line of a table that cannot be had, and a start-up that fails.
+#   program_cli_test.sh TAVELLO TAVELLO-NO-TABLE TAVELLO-START-UP-FAILURE VERSION
 set -uo pipefail
 
-tavello=${1:?usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE VERSION}
-no_table=${2:?usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE VERSION}
-version=${3:?usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE VERSION}
+usage="usage: program_cli_test.sh TAVELLO TAVELLO-NO-TABLE TAVELLO-START-UP-FAILURE VERSION"
+tavello=${1:?$usage}
+no_table=${2:?$usage}
+start_up_failure=${3:?$usage}
+version=${4:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../checks.sh"
@@ -37,19 +40,26 @@ informational "$help_first_line" -platform offscreen --help
 informational "tavello $version" --version
 informational "tavello $version" -v
 informational "tavello $version" -reverse --version
+informational "tavello $version" -style=Fusion --platform offscreen -version
 no_display "$tavello" --help >"$work/out"
 grep -q -- '^  -v, --version  ' "$work/out" || fail "--help does not name --version"
 [[ $(no_display "$tavello" --version | wc -l) -eq 1 ]] || fail "--version prints more than one line"
 
-# An answer that cannot be written is reported, with status 1.
+# An answer that cannot be written is reported, with status 1: to a full disk, and to a closed
+# standard output, where no descriptor of Qt's may have taken its place.
+answer_not_written() {
+    local label=$1 reason=$2 status=$3
+    [[ $status -eq 1 ]] || fail "$label: exit status $status, expected 1"
+    [[ $(cat "$work/err") == "tavello : impossible d'écrire la réponse : $reason" ]] ||
+        fail "$label: standard error: $(cat "$work/err")"
+}
 for option in --help --version; do
     if [[ -w /dev/full ]]; then
         no_display "$tavello" "$option" >/dev/full 2>"$work/err"
-        status=$?
-        [[ $status -eq 1 ]] || fail "$option >/dev/full: exit status $status, expected 1"
-        [[ $(wc -l <"$work/err") -eq 1 ]] && grep -q "impossible d'écrire" "$work/err" ||
-            fail "$option >/dev/full: standard error: $(cat "$work/err")"
+        answer_not_written "$option >/dev/full" "No space left on device" $?
     fi
+    no_display "$tavello" "$option" >&- 2>"$work/err"
+    answer_not_written "$option >&-" "Bad file descriptor" $?
 done
 
 # Refused arguments, once Qt has taken its own: status 2 and one line on standard error naming
@@ -66,20 +76,64 @@ refused=(
     "pièce" "'pi\\xC3\\xA8ce'"
     "$long" "'$(printf 'x%.0s' {1..40})…'"
 )
-for ((i = 0; i < ${#refused[@]}; i += 2)); do
-    arg=${refused[i]} shown=${refused[i + 1]}
-    for prefix in "" "-style fusion"; do
-        # shellcheck disable=SC2086  # the prefix is Qt's option and its value
-        QT_QPA_PLATFORM=offscreen "$tavello" $prefix "$arg" >"$work/out" 2>"$work/err"
-        status=$?
-        label="${prefix:+$prefix }$shown"
+# One row: what standard error must say, then the arguments; with no display and with one.
+refused_row() {
+    local said=$1
+    shift
+    local run
+    for run in no_display "env QT_QPA_PLATFORM=offscreen"; do
+        # shellcheck disable=SC2086  # the runner is a command and its arguments
+        $run "$tavello" "$@" >"$work/out" 2>"$work/err"
+        local status=$?
+        local label="$run: $*"
         [[ $status -eq 2 ]] || fail "$label: exit status $status, expected 2"
         [[ ! -s $work/out ]] || fail "$label: printed on standard output"
-        [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$label: $(wc -l <"$work/err") lines on standard error"
-        [[ $(cat "$work/err") == "tavello : argument inconnu $shown (tavello --help donne les options)" ]] ||
+        [[ $(cat "$work/err") == "tavello : $said (tavello --help donne les options)" ]] ||
             fail "$label: standard error: $(head -c 300 "$work/err")"
     done
+}
+for ((i = 0; i < ${#refused[@]}; i += 2)); do
+    arg=${refused[i]} shown=${refused[i + 1]}
+    refused_row "argument inconnu $shown" "$arg"
+    refused_row "argument inconnu $shown" -style fusion "$arg"
 done
+refused_row "argument inconnu '-'" -
+refused_row "argument inconnu '--help'" -- --help
+refused_row "argument inconnu '-x'" -style -x -x
+refused_row "argument inconnu '--bogus'" --help --bogus
+refused_row "argument inconnu '--bogus=1'" -platform=offscreen --bogus=1
+refused_row "l'option '--version' ne prend pas de valeur" --version=1
+refused_row "l'option '-h' ne prend pas de valeur" -h=
+refused_row "l'option '-reverse' ne prend pas de valeur" -reverse=yes --help
+refused_row "l'option '-platform' demande une valeur" -platform
+refused_row "l'option '--style' demande une valeur" -reverse --style
+
+# Qt's options reach Qt in each of their forms. The test build whose start-up fails says what its
+# box showed and which style and direction Qt took; with no display, only -platform lets it start.
+# One row: the style, the direction, then the arguments.
+qt_row() {
+    local style=$1 direction=$2
+    shift 2
+    no_display timeout 60 "$start_up_failure" "$@" >"$work/out" 2>"$work/all"
+    local status=$?
+    # The offscreen platform's notice when a dialog is shown is no line of the program's.
+    grep -vxF "This plugin does not support propagateSizeHints()" "$work/all" >"$work/err"
+    [[ $status -eq 1 ]] || fail "$*: exit status $status, expected 1"
+    [[ ! -s $work/out ]] || fail "$*: printed on standard output"
+    [[ $(cat "$work/err") == "box: the icon cannot be set
+style: $style
+direction: $direction" ]] || fail "$*: standard error: $(head -c 300 "$work/err")"
+}
+qt_row fusion left-to-right -platform offscreen
+qt_row fusion left-to-right -platform=offscreen
+qt_row fusion left-to-right --platform offscreen
+qt_row fusion right-to-left -platform offscreen -reverse
+qt_row fusion right-to-left --reverse -platform offscreen
+qt_row fusion left-to-right -platform offscreen -style=Fusion
+qt_row windows left-to-right -platform offscreen -style=Windows
+qt_row windows right-to-left -style Windows -platform offscreen -reverse
+qt_row windows left-to-right --style=windows --platform=offscreen
+qt_row fusion left-to-right -platform offscreen --
 
 # A table that cannot be allocated: one line, status 1, and no window left open.
 QT_QPA_PLATFORM=offscreen timeout 60 "$no_table" >"$work/out" 2>"$work/err"
