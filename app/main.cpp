@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -68,18 +68,22 @@ const QtOption *FindQtOption(std::string_view name)
 
 bool IsInformationOption(std::string_view name)
 {
-    for (const std::string_view known : {HELP_NAMES[0], HELP_NAMES[1], VERSION_NAMES[0], VERSION_NAMES[1]}) {
-        if (known == name)
-            return true;
+    for (const std::span<const std::string_view> names : {std::span(HELP_NAMES), std::span(VERSION_NAMES)}) {
+        for (const std::string_view known : names) {
+            if (known == name)
+                return true;
+        }
     }
     return false;
 }
 
-QStringList Names(const std::string_view *names, std::size_t count)
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QStringList Names(std::span<const std::string_view> names)
 {
     QStringList list;
-    for (std::size_t i = 0; i < count; ++i)
-        list << QString::fromLatin1(names[i].data(), qsizetype(names[i].size()));
+    for (const std::string_view name : names)
+        list << Latin1(name);
     return list;
 }
 
@@ -169,11 +173,11 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     QCommandLineParser parser;
     // Qt's single-dash options (-reverse, -style ...) are words, not bundles of one-letter options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(Names(HELP_NAMES, std::size(HELP_NAMES)));
-    const QCommandLineOption version(Names(VERSION_NAMES, std::size(VERSION_NAMES)));
+    const QCommandLineOption help(Names(HELP_NAMES));
+    const QCommandLineOption version(Names(VERSION_NAMES));
     parser.addOptions({help, version});
     for (const QtOption &option : QT_OPTIONS) {
-        const QString name = QString::fromLatin1(option.name.data(), qsizetype(option.name.size()));
+        const QString name = Latin1(option.name);
         parser.addOption(option.takesValue ? QCommandLineOption(name, QString(), QStringLiteral("valeur"))
                                            : QCommandLineOption(name));
     }
