@@ -288,3 +288,6 @@ struct TEngine {
 void SeedLcgRandom(std::uint32_t seed);
 std::int32_t LcgRandom();
 std::uint32_t LaggedRandom();
+// Whether LaggedRandom has been drawn from in this process, by DrawKeys or anyone else: only the
+// first draws give every run's 32-bit keys.
+bool LaggedRandomLoaded();

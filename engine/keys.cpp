@@ -45,6 +45,8 @@ std::int32_t LcgRandom()
     return std::int32_t((lcgState >> 32) & 0x7FFFFFFF);
 }
 
+bool LaggedRandomLoaded() { return lagged.loaded; }
+
 std::uint32_t LaggedRandom()
 {
     if (!lagged.loaded) {

@@ -65,14 +65,10 @@ public:
     }
 };
 
-// Whether this process has drawn from the random sources yet. The 32-bit keys, and so node
-// counts, are those of the process's first engine only; ctest runs each test in a process of
-// its own.
-inline bool &RandomSourcesUsed()
-{
-    static bool used = false;
-    return used;
-}
+// Whether this process has drawn from the random sources yet, as the engine knows it, whoever drew
+// (MakeEngine, CreateTable called directly, a test of the generators). The 32-bit keys, and so node
+// counts, are those of the process's first engine only; ctest runs each test in a process of its own.
+inline bool RandomSourcesUsed() { return LaggedRandomLoaded(); }
 
 // Built as the program builds its engine: line tables, table and keys, 2 seconds, a game with the
 // person red.
@@ -82,7 +78,6 @@ inline std::unique_ptr<TEngine> MakeEngine(EngineView *view)
     engine->view = view;
     engine->InitLineTables();
     EXPECT_TRUE(engine->CreateTable());
-    RandomSourcesUsed() = true;
     engine->timeLimit = 2;
     engine->NewGame(RED);
     return engine;
@@ -106,7 +101,6 @@ protected:
     do {                                                                                               \
         if (RandomSourcesUsed())                                                                       \
             GTEST_SKIP() << "the random sources were used before: run this test alone, as ctest does"; \
-        RandomSourcesUsed() = true;                                                                    \
     } while (false)
 
 // Writes a board drawn top row first ('.' empty, 'R' red, 'Y' yellow) into the engine: cells,
