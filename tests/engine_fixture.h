@@ -19,7 +19,7 @@
 class RecordingView final : public EngineView {
 public:
     std::vector<std::string> calls;
-    const TEngine *engine = nullptr;      // when set, the move number seen at each best line
+    const TEngine *engine = nullptr;      // when set, the move number seen at each best variation
     std::vector<int> moveNumbersSeen;
 
     void RepaintBoard() override { calls.emplace_back("RepaintBoard"); }
@@ -154,13 +154,13 @@ inline std::vector<int> ListColumns(const TEngine &engine, int row, int count)
     return columns;
 }
 
-// The line of row `ply` of pv, columns 0..6, up to its end.
-inline std::vector<int> Line(const TEngine &engine, int ply)
+// The variation in row `ply` of pv, columns 0..6, up to its end.
+inline std::vector<int> Variation(const TEngine &engine, int ply)
 {
-    std::vector<int> line;
+    std::vector<int> variation;
     for (int j = ply; j < MAX_PLY && engine.pv[ply][j].column != -1; ++j)
-        line.push_back(engine.pv[ply][j].column);
-    return line;
+        variation.push_back(engine.pv[ply][j].column);
+    return variation;
 }
 
 // A full board with no four in a row anywhere.
