@@ -52,8 +52,9 @@ TEST_P(SignatureTest, ACappedThinkVisitsThePinnedNodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, SignatureTest, ::testing::ValuesIn(pinnedThinks),
-                         [](const ::testing::TestParamInfo<PinnedThink> &info) {
-                             return std::string("moves_") + (info.param.moves[0] == '-' ? "none" : info.param.moves);
+                         [](const ::testing::TestParamInfo<PinnedThink> &paramInfo) {
+                             const char *moves = paramInfo.param.moves;
+                             return std::string("moves_") + (moves[0] == '-' ? "none" : moves);
                          });
 
 // The engine playing both sides with the table kept from think to think, as within one game.
