@@ -142,7 +142,7 @@ constexpr int ValueFromTable(std::int16_t value, std::int16_t horizon, int moveN
 // Whether a slot's result serves a search that reaches game ply `reach`: a win or a loss always does.
 constexpr bool TableValueReaches(std::int16_t value, std::int16_t horizon, int reach)
 {
-    return reach <= horizon || IsStoredWinOrLoss(value);
+    return IsStoredWinOrLoss(value) || reach <= horizon;
 }
 
 // The search's lines, column tops and full columns are 16-bit lanes of a few vectors, so that a
