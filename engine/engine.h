@@ -290,7 +290,7 @@ struct TEngine {
     void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
                     std::uint8_t side);
     std::uint32_t TableSlot(int index) const;
-    // Brings the slots of the position with these keys towards the cache.
+    // Brings the slots of the position with these keys, and their tags, towards the cache.
     void PrefetchSlots(std::uint64_t keys) const;
 
     // Move lists (moves.cpp; below the root, from a table by the full columns: moves.h)
