@@ -197,7 +197,7 @@ inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
 // Releases the transposition table and its tags (table.cpp allocates them).
 struct TableRelease {
     void operator()(TTEntry *slots) const;
-    void operator()(std::uint8_t *tags) const;
+    void operator()(std::uint8_t *tagBytes) const;
 };
 
 struct TEngine {
