@@ -136,7 +136,7 @@ TEST_F(SearchTest, ASearchFromOutsideTakesNoEarlierVariation)
     Prepare();
     for (auto &row : engine->pv)
         for (MoveEntry &entry : row)
-            entry.column = 6;  // as if an earlier search had left lines everywhere
+            entry.column = 6;  // as if an earlier search had left variations everywhere
     EXPECT_EQ(engine->Search(2, 2, -FULL, FULL, YELLOW), value);
     EXPECT_EQ(Variation(*engine, 2), variation);
 }
@@ -228,7 +228,7 @@ TEST_F(SearchTest, TheFullWindowScoresEveryRootMove)
     }
 }
 
-// Between two root searches the rows of pv keep the earlier lines; a child answered from the
+// Between two root searches the rows of pv keep the earlier variations; a child answered from the
 // table must not hand one of them to its parent.
 TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsVariation)
 {

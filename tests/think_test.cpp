@@ -65,9 +65,9 @@ TEST_F(ThinkTest, TheLastVariationShownIsTheOnePlayed)
 {
     PlayMoves(*engine, "4453");
     Think(RED, 6);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 6u);
-    const ShownVariation last = ParseVariation(lines.back());
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 6u);
+    const ShownVariation last = ParseVariation(variations.back());
     EXPECT_EQ(last.depth, 6);
     std::vector<int> variation;
     for (const int column : Variation(*engine, 1))
@@ -144,12 +144,12 @@ TEST_F(ThinkTest, AForcedWinEndsTheDeepening)
 {
     SetBoard(*engine, {".......", ".......", ".......", ".......", "..RR...", "..YY..R"});
     Think(YELLOW, 12);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 3u);
-    const ShownVariation last = ParseVariation(lines.back());
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 3u);
+    const ShownVariation last = ParseVariation(variations.back());
     EXPECT_EQ(last.depth, 3);
     EXPECT_EQ(last.value, 9997);
-    EXPECT_LT(ParseVariation(lines[1]).value, 9970);
+    EXPECT_LT(ParseVariation(variations[1]).value, 9970);
     EXPECT_EQ(engine->humanToMove, 1) << "the winning variation has only begun";
 }
 
@@ -158,10 +158,10 @@ TEST_F(ThinkTest, AForcedLossDoesNotEndTheDeepening)
 {
     SetBoard(*engine, {".......", ".......", ".......", ".......", "...Y.Y.", ".RRR.YR"});
     Think(YELLOW, 6);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 6u);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_EQ(ParseVariation(lines[i]).value, -9998) << lines[i];
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 6u);
+    for (std::size_t i = 1; i < variations.size(); ++i)
+        EXPECT_EQ(ParseVariation(variations[i]).value, -9998) << variations[i];
 }
 
 TEST_F(ThinkTest, AFullBoardEndsTheThinkAtOnce)
@@ -204,9 +204,9 @@ TEST_F(ThinkTest, NoThirtiethIteration)
         "RRYYRRY",
     });
     Think(YELLOW, 40);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 29u);
-    EXPECT_EQ(ParseVariation(lines.back()).depth, 29);
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 29u);
+    EXPECT_EQ(ParseVariation(variations.back()).depth, 29);
 }
 
 // Without a cap and with no time at all, the first iteration still runs and a stone is played.
