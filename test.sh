@@ -15,4 +15,6 @@ for preset in release asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== layout"
+bash scripts/check-format.sh
 echo "All tests passed."

@@ -40,9 +40,9 @@ inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum t
 inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf
 inline constexpr int MAX_ITERATION = 29;  // the deepest iteration of a think
 inline constexpr int ROOT_LIST_ROW = 30;  // row of `moves` holding the saved root list
-// Rows and entries of pv, and the search's states: lines use rows 1..29 and entries up to 29; entry
-// 30 takes what a copy two entries at a time carries past a line's end, and row 30 the empty line
-// of a leaf searched from outside at ply 30.
+// Rows and entries of pv, and the search's states: variations use rows 1..29 and entries up to 29;
+// entry 30 takes what a copy two entries at a time carries past a variation's end, and row 30 the
+// empty variation of a leaf searched from outside at ply 30.
 inline constexpr int PV_ROWS = MAX_PLY + 1;
 inline constexpr int PV_CHILD_STEP = PV_ROWS + 1;  // from pv[p][p] to pv[p + 1][p + 1]
 inline constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
@@ -54,7 +54,7 @@ inline constexpr std::int16_t INFINITE_VALUE = 30000;
 inline constexpr std::int16_t ASPIRATION = 200;
 inline constexpr int CENTRALITY_WEIGHT = 3;  // a stone's value per window through its cell
 inline constexpr std::uint8_t NO_HASH_MOVE = 255;
-inline constexpr std::int64_t POLL_INTERVAL = 65536;  // nodes between two polls of the window in a search
+inline constexpr std::int64_t POLL_INTERVAL = 65536;  // nodes between two polls of the view in a search
 
 inline constexpr std::int16_t cellStep[DIRECTIONS] = {1, 7, 8, 6};  // horizontal, vertical, diagonal, anti-diagonal
 
@@ -69,7 +69,7 @@ inline constexpr int LINE_COUNT = 25;  // rows, columns and diagonals with room 
 enum Bound : std::uint8_t { BOUND_EMPTY = 0, BOUND_EXACT = 1, BOUND_UPPER = 2, BOUND_LOWER = 3 };
 
 struct MoveEntry {
-    std::int16_t column;  // 0..6, or -1 ending a line
+    std::int16_t column;  // 0..6, or -1 ending a variation
     std::int16_t score;   // meaningful only in the saved root list
 };
 
@@ -116,6 +116,35 @@ static_assert(sizeof(TTEntry) == 16, "a table slot is 16 bytes");
 static_assert(offsetof(TTEntry, check32) == 4 && std::endian::native == std::endian::little,
               "a slot's first eight bytes read as its keys");
 
+// A search's value as a slot keeps it, and back. A win or a loss is worth 10000 - p, where p is
+// the ply of the winning stone: it is stored as +-WIN_VALUE, with that stone's game ply
+// (moveNumber + p) as its horizon, so that it reads back right in any later think, whose move
+// number has grown. Any other value is stored as it is, with the game ply its search reached.
+struct TableValue {
+    std::int16_t value;
+    std::int16_t horizon;
+};
+constexpr bool IsStoredWinOrLoss(std::int16_t value) { return value == WIN_VALUE || value == -WIN_VALUE; }
+constexpr TableValue ValueToTable(int value, int ply, int depth, int moveNumber)
+{
+    const int size = value < 0 ? -value : value;
+    if (size >= WIN_THRESHOLD)
+        return {value > 0 ? WIN_VALUE : std::int16_t(-WIN_VALUE), std::int16_t(moveNumber + WIN_VALUE - size)};
+    return {std::int16_t(value), std::int16_t(moveNumber + ply + depth)};
+}
+constexpr int ValueFromTable(std::int16_t value, std::int16_t horizon, int moveNumber)
+{
+    if (!IsStoredWinOrLoss(value))
+        return value;
+    const int distance = WIN_VALUE - (horizon - moveNumber);
+    return value > 0 ? distance : -distance;
+}
+// Whether a slot's result serves a search that reaches game ply `reach`: a win or a loss always does.
+constexpr bool TableValueReaches(std::int16_t value, std::int16_t horizon, int reach)
+{
+    return IsStoredWinOrLoss(value) || reach <= horizon;
+}
+
 // The search's lines, column tops and full columns are 16-bit lanes of a few vectors, so that a
 // drop adds one record of steps to them all at once: 26 line codes (lines.h) padded to 32, then
 // the seven column tops and the set of full columns.
@@ -128,7 +157,7 @@ struct alignas(16) SearchState {
     std::uint16_t lineCode[CODE_LANES];  // line 0 and lanes past LINE_COUNT stay 0
     // Where the place of each column's top cell is in a row of dropPlaces, in bytes: that cell
     // times DROP_PLACE_BYTES, so that finding it takes no multiplication.
-    std::int16_t topPlace[COLUMNS];
+    std::int16_t topPlaceOffset[COLUMNS];
     std::uint16_t fullColumns;  // bit c: column c is full
     std::uint64_t keys;         // PositionKeys(hash16, hash32)
     std::int16_t sideScore;     // the running score seen by the side to move (LeafScore)
@@ -142,7 +171,7 @@ struct alignas(16) SearchState {
 inline constexpr std::size_t DROP_PLACE_BYTES = 128;
 struct alignas(64) DropPlace {
     std::uint16_t codeStep[CODE_LANES];  // the stone's digit in its four lines, 0 elsewhere
-    std::int16_t topStep[COLUMNS];       // a row of places for the cell's column, 0 elsewhere
+    std::int16_t topOffsetStep[COLUMNS];  // a row of places, in bytes, for the cell's column; 0 elsewhere
     std::uint16_t fullBit;  // the column's bit in fullColumns when the cell is in the top row, else 0
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
@@ -151,7 +180,7 @@ struct alignas(64) DropPlace {
 };
 static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
 static_assert((CELLS + COLUMNS) * DROP_PLACE_BYTES <= 32767, "a column top's place fits in its lane");
-static_assert(offsetof(DropPlace, topStep) == offsetof(SearchState, topPlace) &&
+static_assert(offsetof(DropPlace, topOffsetStep) == offsetof(SearchState, topPlaceOffset) &&
               offsetof(DropPlace, fullBit) == offsetof(SearchState, fullColumns),
               "a place's steps and a state's lanes line up");
 
@@ -168,7 +197,7 @@ inline std::uint8_t SlotTag(std::uint32_t hash32, std::uint8_t side)
 // Releases the transposition table and its tags (table.cpp allocates them).
 struct TableRelease {
     void operator()(TTEntry *slots) const;
-    void operator()(std::uint8_t *tags) const;
+    void operator()(std::uint8_t *tagBytes) const;
 };
 
 struct TEngine {
@@ -178,7 +207,7 @@ struct TEngine {
     std::uint8_t machineColor;
     std::uint8_t humanColor;
     std::int16_t windowScore[WINDOW_SUMS];
-    std::int16_t score;  // running evaluation of the searched line, machine's side
+    std::int16_t score;  // running evaluation of the searched variation, machine's side
     MoveEntry pv[PV_ROWS][PV_ROWS];
     MoveEntry moves[ROOT_LIST_ROW + 1][COLUMNS];
     std::int16_t colTop[COLUMNS];
@@ -202,8 +231,8 @@ struct TEngine {
     std::uint16_t hash16;
     std::unique_ptr<TTEntry[], TableRelease> table;
 
-    // Beyond the game's state: the window, the cap of a measured think, the search's own states.
-    EngineView *view;       // the one window, for the program's whole life
+    // Beyond the game's state: the view, the cap of a measured think, the search's own states.
+    EngineView *view;       // the window as the engine sees it, for the program's whole life
     std::int16_t depthCap;  // 0: the think is bounded by time; D: iterations 1..D, no clock
     // The search's own view of the positions it walks, by ply: the one it starts from is made
     // from the board by every call of Search from outside, each other one from its parent's by a
@@ -211,12 +240,14 @@ struct TEngine {
     SearchState searchStates[PV_ROWS];
     const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
     DropPlace dropPlaces[COLOURS][CELLS + 1];  // by colour (red, yellow) and cell, into dropValues
-    std::int64_t nextPoll;  // node count at which the search next gives the window its turn
+    std::int64_t nextPoll;  // node count at which the search next gives the view its turn
     std::unique_ptr<std::uint8_t[], TableRelease> tags;  // SlotTag of each slot, 0 when it is empty
     std::uint8_t tableCleared;  // 1 once ClearTable has run: before it slots and tags are undefined
 
     // Board (board.cpp)
     void MakeMove(int column, std::uint8_t colour);
+    // Not called by the program, whose search never writes the board: kept for the tests and as
+    // the reference that the search's own states are checked against.
     void UnmakeMove(int column);
     std::int16_t CountStones() const;
     bool IsConsistent() const;  // rebuilds column tops and keys from the board and compares
@@ -232,7 +263,8 @@ struct TEngine {
     // The board's line codes, column tops and keys, and the running score seen by `side`.
     void StateOfBoard(SearchState &state, std::uint8_t side) const;
     // EvaluateMove of a stone of `colour` dropped into `cell`, free on top of its column in the
-    // position of `state`, from its line codes.
+    // position of `state`, from its line codes. Not called by the program, whose search adds the
+    // same terms itself: kept for the tests and as the reference of those terms.
     std::int16_t ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const;
 
     // Game flow (game.cpp)
@@ -247,19 +279,24 @@ struct TEngine {
     bool CreateTable();  // false when the table or its tags cannot be allocated; then neither is
     void ClearTable();
     bool TableTagsMatch() const;  // for asserts and tests: every tag is that of its slot
-    TTEntry *ProbeTable(std::uint8_t side);
-    void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
-                    std::uint8_t side);
-    // The same for the position with these keys, as the search has them.
+    // The lookup and the store of the position with these keys, as the search has them.
     TTEntry *ProbeTable(std::uint64_t keys, std::uint8_t side);
     void StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon,
                     std::uint8_t bound, std::uint8_t side);
-    std::uint32_t TableSlot(int index) const;  // the index-th slot (0..7) of the current position
-    // Brings the slots of the position with these keys towards the cache.
+    // Not called by the program, whose search has the keys in its own states: kept for the tests
+    // and as the reference of the table's rules. The lookup and the store of the board's position
+    // (hash16, hash32), and the index-th slot (0..7) of that position.
+    TTEntry *ProbeTable(std::uint8_t side);
+    void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
+                    std::uint8_t side);
+    std::uint32_t TableSlot(int index) const;
+    // Brings the slots of the position with these keys, and their tags, towards the cache.
     void PrefetchSlots(std::uint64_t keys) const;
 
     // Move lists (moves.cpp; below the root, from a table by the full columns: moves.h)
-    std::int16_t GenerateMoves(int ply);
+    std::int16_t GenerateMoves(int ply);  // the root's first list; below it, the reference of moves.h
+    // Not called by the program, whose nodes below the root read their lists from moves.h: kept
+    // for the tests and as the reference those lists are built and checked against.
     void PromoteMove(int column, int ply, int count);
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
@@ -270,13 +307,13 @@ struct TEngine {
     // Search's own work, which a stop requested during a poll interrupts.
     std::int16_t SearchFrom(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                             std::uint8_t side);
-    // A node that is not a leaf, whose line is `line` (pv[ply][ply]). ROOT: the node at ply 1,
+    // A node that is not a leaf, whose variation is `variation` (pv[ply][ply]). ROOT: the node at ply 1,
     // which lists its moves from the saved root list and records their scores; nothing below it
     // tests for the root. The node's position is `state`, searchStates[ply], and its side is to
     // move. Plies, depths, the window and values are plain ints here: they stay far inside 16 bits.
     template <bool ROOT>
-    int SearchNode(const SearchState &state, MoveEntry *line, int ply, int depth, int alpha, int beta);
-    std::int16_t LeafNode(MoveEntry *line, std::uint8_t side);
+    int SearchNode(const SearchState &state, MoveEntry *variation, int ply, int depth, int alpha, int beta);
+    std::int16_t LeafNode(MoveEntry *variation, std::uint8_t side);
     void ClearPV();
 
     // Think (think.cpp)
@@ -288,3 +325,6 @@ struct TEngine {
 void SeedLcgRandom(std::uint32_t seed);
 std::int32_t LcgRandom();
 std::uint32_t LaggedRandom();
+// Whether LaggedRandom has been drawn from in this process, by DrawKeys or anyone else: only the
+// first draws give every run's 32-bit keys.
+bool LaggedRandomLoaded();

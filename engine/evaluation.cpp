@@ -176,7 +176,7 @@ void TEngine::PrepareDropPlaces()
             if (cell == 0)
                 continue;  // no stone goes there: it steps nothing
             const int column = (cell - 1) % COLUMNS;
-            place.topStep[column] = std::int16_t(COLUMNS * DROP_PLACE_BYTES);
+            place.topOffsetStep[column] = std::int16_t(COLUMNS * DROP_PLACE_BYTES);
             place.fullBit = cell >= TOP_ROW_START ? std::uint16_t(1 << column) : std::uint16_t(0);
         }
     }
@@ -193,7 +193,7 @@ void TEngine::StateOfBoard(SearchState &state, std::uint8_t side) const
             state.lineCode[line] = std::uint16_t(state.lineCode[line] + place.codeStep[line]);
     }
     for (int column = 0; column < COLUMNS; ++column) {
-        state.topPlace[column] = std::int16_t(colTop[column] * DROP_PLACE_BYTES);
+        state.topPlaceOffset[column] = std::int16_t(colTop[column] * DROP_PLACE_BYTES);
         if (colTop[column] > TOP_ROW_START + column)
             state.fullColumns = std::uint16_t(state.fullColumns | 1 << column);
     }

@@ -12,6 +12,8 @@ constexpr std::uint32_t KEY16_RANGE = 65535;             // 16-bit keys are 0..6
 constexpr int LAGGED_WORDS = 55;
 constexpr int LAGGED_FIRST_J = 23;
 constexpr int LAGGED_FIRST_K = 54;
+// Five words a line, as they are counted.
+// clang-format off
 constexpr std::uint32_t laggedSeeds[LAGGED_WORDS] = {
     0x5414D5F4, 0xB3935330, 0xD0773E27, 0xAC62A182, 0x5DB20C92,
     0xBE979A5D, 0xDF6C3DC9, 0x16D3BA66, 0x552A6988, 0x11CF6569,
@@ -25,6 +27,7 @@ constexpr std::uint32_t laggedSeeds[LAGGED_WORDS] = {
     0xF2045F42, 0xE62D23BE, 0x72CE6BC6, 0xF6BEBD04, 0x63CDBFDC,
     0xFC49418D, 0x9DAB8EA2, 0x9BC8B472, 0x3CD649DE, 0x8EAF6D15,
 };
+// clang-format on
 
 // Process-wide, as the program has one engine: the lagged table is loaded on its first use only,
 // so a second engine of the same process draws other 32-bit keys.
@@ -44,6 +47,8 @@ std::int32_t LcgRandom()
     lcgState = lcgState * LCG_MULTIPLIER + 1;
     return std::int32_t((lcgState >> 32) & 0x7FFFFFFF);
 }
+
+bool LaggedRandomLoaded() { return lagged.loaded; }
 
 std::uint32_t LaggedRandom()
 {

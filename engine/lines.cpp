@@ -10,7 +10,9 @@ namespace {
 constexpr int MAILBOX_COLUMNS = COLUMNS + 2;
 constexpr int MAILBOX_SIZE = MAILBOX_COLUMNS * (ROWS + 2);
 
-// The board with a border of -1 around it: entry 9 * (row + 1) + column + 1 holds cell 7 * row + column + 1.
+// The board with a border of -1 around it, laid out as the board: entry 9 * (row + 1) + column + 1
+// holds cell 7 * row + column + 1.
+// clang-format off
 constexpr std::int8_t mailbox[MAILBOX_SIZE] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1,  1,  2,  3,  4,  5,  6,  7, -1,
@@ -21,6 +23,7 @@ constexpr std::int8_t mailbox[MAILBOX_SIZE] = {
     -1, 36, 37, 38, 39, 40, 41, 42, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1,
 };
+// clang-format on
 
 // The directions of cellStep, on the mailbox.
 constexpr int mailboxStep[DIRECTIONS] = {1, 9, 10, 8};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// Move lists: the open columns from the centre out, the table's move first, the root list by score.
+// Move lists: the open columns from the centre out, and the root's list by score. Below the root the
+// search reads its lists, the table's move first, from moves.h; PromoteMove is their reference.
 #include "engine.h"
 
 #include <algorithm>

@@ -117,10 +117,12 @@ std::uint32_t TEngine::TableSlot(int index) const
     return index == 0 ? FirstSlot(hash32) : RunStart(PositionKeys(hash16, hash32)) + std::uint32_t(index - 1);
 }
 
+// The first slot's tag as well as the run's: a lookup reads it before anything else.
 void TEngine::PrefetchSlots(std::uint64_t keys) const
 {
     const std::uint32_t first = FirstSlot(Hash32Of(keys));
     const std::uint32_t run = RunStart(keys);
+    __builtin_prefetch(&tags[first]);
     __builtin_prefetch(&tags[run]);
     __builtin_prefetch(&table[first]);
     __builtin_prefetch(&table[run]);

@@ -58,7 +58,7 @@ void TEngine::ThinkAndPlay(std::uint8_t colour)
     const std::int64_t start = capped ? 0 : CurrentSecond();
     nextPoll = POLL_INTERVAL;
     for (;;) {
-        // The first iteration always runs, whatever the clock says, so there is always a line to play.
+        // The first iteration always runs, whatever the clock says, so there is always a variation to play.
         if (!capped && iterDepth > 1 && CurrentSecond() - start >= timeLimit)
             break;
         if (iterDepth > lastIteration)

@@ -73,6 +73,6 @@ install_missing() {
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
 # What the tests add: GoogleTest; an X server, input, screenshots and Xlib for the end-to-end
 # test; the checkers of the desktop entry, the metainfo, the man pages and the licence headers (reuse,
-# on the files git tracks).
+# on the files git tracks); the layout check.
 TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick libx11-dev desktop-file-utils appstream appstream-compose man-db
-    reuse git)
+    reuse git clang-format-14)

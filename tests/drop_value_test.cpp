@@ -37,7 +37,7 @@ protected:
                     column = int(random() % COLUMNS);
                 while (engine->colTop[column] > CELLS);
                 const int cell = engine->colTop[column];
-                ASSERT_EQ(states[stones].topPlace[column], cell * int(DROP_PLACE_BYTES));
+                ASSERT_EQ(states[stones].topPlaceOffset[column], cell * int(DROP_PLACE_BYTES));
                 const std::int16_t predicted = engine->ValueOfDrop(states[stones], cell, colour);
                 lines::MakeChild(states[stones + 1], states[stones],
                                  engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score,
@@ -66,7 +66,7 @@ protected:
         for (int line = 0; line < CODE_LANES; ++line)
             ASSERT_EQ(state.lineCode[line], board.lineCode[line]) << "line " << line;
         for (int column = 0; column < COLUMNS; ++column)
-            ASSERT_EQ(state.topPlace[column], board.topPlace[column]) << "column " << column;
+            ASSERT_EQ(state.topPlaceOffset[column], board.topPlaceOffset[column]) << "column " << column;
         ASSERT_EQ(state.fullColumns, board.fullColumns) << "the full columns";
         ASSERT_EQ(state.keys, board.keys) << "the keys";
         ASSERT_EQ(state.side, board.side) << "the side to move";

@@ -19,7 +19,7 @@
 class RecordingView final : public EngineView {
 public:
     std::vector<std::string> calls;
-    const TEngine *engine = nullptr;      // when set, the move number seen at each best line
+    const TEngine *engine = nullptr;      // when set, the move number seen at each best variation
     std::vector<int> moveNumbersSeen;
 
     void RepaintBoard() override { calls.emplace_back("RepaintBoard"); }
@@ -65,14 +65,10 @@ public:
     }
 };
 
-// Whether this process has drawn from the random sources yet. The 32-bit keys, and so node
-// counts, are those of the process's first engine only; ctest runs each test in a process of
-// its own.
-inline bool &RandomSourcesUsed()
-{
-    static bool used = false;
-    return used;
-}
+// Whether this process has drawn from the random sources yet, as the engine knows it, whoever drew
+// (MakeEngine, CreateTable called directly, a test of the generators). The 32-bit keys, and so node
+// counts, are those of the process's first engine only; ctest runs each test in a process of its own.
+inline bool RandomSourcesUsed() { return LaggedRandomLoaded(); }
 
 // Built as the program builds its engine: line tables, table and keys, 2 seconds, a game with the
 // person red.
@@ -82,7 +78,6 @@ inline std::unique_ptr<TEngine> MakeEngine(EngineView *view)
     engine->view = view;
     engine->InitLineTables();
     EXPECT_TRUE(engine->CreateTable());
-    RandomSourcesUsed() = true;
     engine->timeLimit = 2;
     engine->NewGame(RED);
     return engine;
@@ -106,7 +101,6 @@ protected:
     do {                                                                                               \
         if (RandomSourcesUsed())                                                                       \
             GTEST_SKIP() << "the random sources were used before: run this test alone, as ctest does"; \
-        RandomSourcesUsed() = true;                                                                    \
     } while (false)
 
 // Writes a board drawn top row first ('.' empty, 'R' red, 'Y' yellow) into the engine: cells,
@@ -160,13 +154,13 @@ inline std::vector<int> ListColumns(const TEngine &engine, int row, int count)
     return columns;
 }
 
-// The line of row `ply` of pv, columns 0..6, up to its end.
-inline std::vector<int> Line(const TEngine &engine, int ply)
+// The variation in row `ply` of pv, columns 0..6, up to its end.
+inline std::vector<int> Variation(const TEngine &engine, int ply)
 {
-    std::vector<int> line;
+    std::vector<int> variation;
     for (int j = ply; j < MAX_PLY && engine.pv[ply][j].column != -1; ++j)
-        line.push_back(engine.pv[ply][j].column);
-    return line;
+        variation.push_back(engine.pv[ply][j].column);
+    return variation;
 }
 
 // A full board with no four in a row anywhere.

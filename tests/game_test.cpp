@@ -181,6 +181,48 @@ TEST_F(GameTest, ThePersonFillingTheBoard)
     EXPECT_EQ(engine->PlayHumanMove(0), 1) << "every column is full";
 }
 
+// The top cell of each column, 42 above all, is a cell the person can play: on a board where it is
+// the only free cell, the stone goes there and its column, like every other, is then refused.
+TEST_F(GameTest, TheLastFreeCellOfEachColumnIsPlayedAndAFullColumnRefused)
+{
+    struct Case {
+        int column;
+        int topCell;
+    };
+    const Case cases[] = {{0, 36}, {1, 37}, {2, 38}, {3, 39}, {4, 40}, {5, 41}, {6, 42}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.column));
+        SetDrawnBoard(*engine);
+        // The person has the colour the drawn board holds there, so the stone makes no four.
+        engine->humanColor = engine->cells[c.topCell];
+        engine->machineColor = OtherColour(engine->humanColor);
+        engine->SetWindowScores(engine->humanColor, engine->machineColor);
+        engine->cells[c.topCell] = EMPTY;
+        engine->colTop[c.column] = std::int16_t(c.topCell);
+        engine->moveNumber = CELLS - 1;
+        engine->RecomputeHash();
+        view.calls.clear();
+        for (int column = 0; column < COLUMNS; ++column) {
+            if (column != c.column) {
+                EXPECT_EQ(engine->PlayHumanMove(column), 1) << "full column " << column;
+            }
+        }
+
+        EXPECT_EQ(engine->PlayHumanMove(c.column), 0);
+        EXPECT_EQ(engine->cells[c.topCell], engine->humanColor);
+        EXPECT_EQ(engine->colTop[c.column], c.topCell + COLUMNS);
+        EXPECT_EQ(engine->moveNumber, CELLS);
+        EXPECT_EQ(view.calls, (std::vector<std::string>{"RepaintBoard", "PostNotification 3024"}));
+
+        const Snapshot filled = Take();
+        view.calls.clear();
+        for (int column = 0; column < COLUMNS; ++column)
+            EXPECT_EQ(engine->PlayHumanMove(column), 1) << "full column " << column;
+        EXPECT_TRUE(Take() == filled);
+        EXPECT_TRUE(view.calls.empty());
+    }
+}
+
 TEST_F(GameTest, MoveNumberCountsEachStoneAndTheThinkInProgress)
 {
     view.engine = engine.get();

@@ -37,6 +37,16 @@ TEST(Keys, AdditiveGeneratorStartsFromTheSeedWords)
     EXPECT_EQ(LaggedRandom(), 0x8F1B5FA6u);
 }
 
+// However an engine draws its keys, the tests' guard sees it: CreateTable alone, without the test
+// fixture, as the allocation test does.
+TEST(Keys, DrawingTheKeysMarksTheRandomSourcesUsed)
+{
+    auto engine = std::make_unique<TEngine>();
+    engine->InitLineTables();
+    ASSERT_TRUE(engine->CreateTable());
+    EXPECT_TRUE(RandomSourcesUsed());
+}
+
 // Values worked out independently of the engine from the generators' definitions and the 55
 // seed words.
 TEST(Keys, FirstEngineDrawsTheFixedKeys)

@@ -80,7 +80,7 @@ TEST_F(SearchTest, FirstMoveMakingFourEndsTheNode)
         const auto before = Cells();
         EXPECT_EQ(engine->Search(c.ply, c.depth, -FULL, FULL, RED), c.expected);
         EXPECT_EQ(engine->nodes, 1) << "no other move is tried";
-        EXPECT_EQ(Line(*engine, c.ply), std::vector<int>{3});
+        EXPECT_EQ(Variation(*engine, c.ply), std::vector<int>{3});
         EXPECT_EQ(engine->ttStored, 0);
         EXPECT_EQ(Cells(), before);
         EXPECT_TRUE(engine->IsConsistent());
@@ -111,7 +111,7 @@ TEST_F(SearchTest, ASingleReplyIsSearchedOnePlyDeeper)
     EXPECT_EQ(entry->horizon, moveNumber + 2 + 1 + 1);
     EXPECT_EQ(entry->bestColumn, 3);
     EXPECT_EQ(entry->bound, BOUND_EXACT);
-    EXPECT_EQ(Line(*engine, 2), (std::vector<int>{3, 3}));
+    EXPECT_EQ(Variation(*engine, 2), (std::vector<int>{3, 3}));
 }
 
 TEST_F(SearchTest, DepthOneSearchesEachChildOnce)
@@ -119,26 +119,26 @@ TEST_F(SearchTest, DepthOneSearchesEachChildOnce)
     Prepare();  // empty board, machine yellow: red's stone scores for red
     EXPECT_EQ(engine->Search(2, 1, -FULL, FULL, RED), 35);
     EXPECT_EQ(engine->nodes, 1 + 7);
-    EXPECT_EQ(Line(*engine, 2), std::vector<int>{3});
+    EXPECT_EQ(Variation(*engine, 2), std::vector<int>{3});
 }
 
-// Lines left in pv by something else, below the row a search starts from, take no part in the
-// lines it finds: it gives the line it gives after ClearPV.
-TEST_F(SearchTest, ASearchFromOutsideTakesNoEarlierLine)
+// Variations left in pv by something else, below the row a search starts from, take no part in
+// the one it finds: it gives the variation it gives after ClearPV.
+TEST_F(SearchTest, ASearchFromOutsideTakesNoEarlierVariation)
 {
     PlayMoves(*engine, "4453");
     Prepare();
     const std::int16_t value = engine->Search(2, 2, -FULL, FULL, YELLOW);
-    const std::vector<int> line = Line(*engine, 2);
-    ASSERT_EQ(line.size(), 2u) << "the node's move and the reply";
+    const std::vector<int> variation = Variation(*engine, 2);
+    ASSERT_EQ(variation.size(), 2u) << "the node's move and the reply";
 
     engine->ClearTable();
     Prepare();
     for (auto &row : engine->pv)
         for (MoveEntry &entry : row)
-            entry.column = 6;  // as if an earlier search had left lines everywhere
+            entry.column = 6;  // as if an earlier search had left variations everywhere
     EXPECT_EQ(engine->Search(2, 2, -FULL, FULL, YELLOW), value);
-    EXPECT_EQ(Line(*engine, 2), line);
+    EXPECT_EQ(Variation(*engine, 2), variation);
 }
 
 // Whatever the depth, the children of a node at ply 29 are leaves: it finds what a depth-1
@@ -180,18 +180,18 @@ TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt)
     EXPECT_TRUE(engine->IsConsistent());
 }
 
-// The principal variation is a line of legal moves from the root.
+// The principal variation is a sequence of legal moves from the root.
 TEST_F(SearchTest, ThePrincipalVariationCanBePlayed)
 {
     PlayMoves(*engine, "4453");
     Prepare();
     const std::int16_t value = engine->Search(1, 8, -FULL, FULL, RED);
-    const std::vector<int> line = Line(*engine, 1);
-    ASSERT_GE(line.size(), 1u);
+    const std::vector<int> variation = Variation(*engine, 1);
+    ASSERT_GE(variation.size(), 1u);
     std::uint8_t colour = RED;
     int won = 0;
-    for (const int column : line) {
-        ASSERT_FALSE(won) << "the line goes on after four in a row";
+    for (const int column : variation) {
+        ASSERT_FALSE(won) << "the variation goes on after four in a row";
         ASSERT_LE(engine->colTop[column], CELLS) << "column " << column << " is full";
         engine->MakeMove(column, colour);
         won = engine->EvaluateMove(column) == WIN_VALUE;
@@ -228,15 +228,15 @@ TEST_F(SearchTest, TheFullWindowScoresEveryRootMove)
     }
 }
 
-// Between two root searches the rows of pv keep the earlier lines; a child answered from the
+// Between two root searches the rows of pv keep the earlier variations; a child answered from the
 // table must not hand one of them to its parent.
-TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsLine)
+TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsVariation)
 {
     PlayMoves(*engine, "4453");
     Prepare();
     const int moveNumber = engine->moveNumber;
     engine->Search(1, 4, -FULL, FULL, RED);
-    ASSERT_GT(Line(*engine, 1).size(), 1u);
+    ASSERT_GT(Variation(*engine, 1).size(), 1u);
 
     // The position after red's stone in column 3, yellow to move there, at ply 2.
     engine->MakeMove(3, RED);
@@ -249,7 +249,7 @@ TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsLine)
     engine->UnmakeMove(3);
 
     EXPECT_EQ(engine->Search(1, 4, -FULL, FULL, RED), 5000);
-    EXPECT_EQ(Line(*engine, 1), std::vector<int>{3});
+    EXPECT_EQ(Variation(*engine, 1), std::vector<int>{3});
 }
 
 // A usable bound narrows the window as a caller's narrower window would, or ends the node.
@@ -268,7 +268,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
     struct Run {
         std::int16_t value;
         std::int64_t nodes;
-        std::vector<int> line;
+        std::vector<int> variation;
     };
     auto run = [&](std::int16_t entryValue, std::uint8_t bound, std::int16_t horizon, std::int16_t a,
                    std::int16_t b) {
@@ -276,7 +276,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         Prepare();
         engine->StoreTable(entryValue, 6, horizon, bound, RED);
         const std::int16_t value = engine->Search(2, depth, a, b, RED);
-        return Run{value, engine->nodes, Line(*engine, 2)};
+        return Run{value, engine->nodes, Variation(*engine, 2)};
     };
 
     struct Case {
@@ -317,12 +317,12 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
                                   std::int16_t(c.sameAsBeta));
         EXPECT_EQ(got.value, reference.value);
         EXPECT_EQ(got.nodes, reference.nodes);
-        EXPECT_EQ(got.line, reference.line);
+        EXPECT_EQ(got.variation, reference.variation);
     }
 }
 
 // In a window that every move fails high on, a node ends at the first move it tries, and its
-// line is that move alone: the centre without an entry, otherwise the entry's best column, whether
+// variation is that move alone: the centre without an entry, otherwise the entry's best column, whether
 // the entry is too shallow to use or narrows the window to such a one.
 TEST_F(SearchTest, TheTablesMoveIsTriedFirst)
 {
@@ -350,7 +350,7 @@ TEST_F(SearchTest, TheTablesMoveIsTriedFirst)
             if (c.stored)
                 engine->StoreTable(std::int16_t(c.value), std::uint8_t(column), std::int16_t(c.horizon), c.bound, RED);
             engine->Search(2, 3, std::int16_t(c.alpha), std::int16_t(c.beta), RED);
-            ASSERT_FALSE(Line(*engine, 2).empty());
+            ASSERT_FALSE(Variation(*engine, 2).empty());
             EXPECT_EQ(engine->pv[2][2].column, c.stored ? column : 3);
         }
     }

@@ -10,7 +10,7 @@ namespace {
 struct PinnedThink {
     const char *moves;
     int depth;
-    const char *lastLine;
+    const char *lastVariation;
     int column;  // 1..7
     long nodes, stored, hits, failed;
 };
@@ -41,9 +41,9 @@ TEST_P(SignatureTest, ACappedThinkVisitsThePinnedNodes)
     engine->depthCap = std::int16_t(pinned.depth);
     engine->ThinkAndPlay(ColourToMove(*engine));
 
-    const auto lines = view.CallsStartingWith("SetVariationText ");
-    ASSERT_EQ(lines.size(), std::size_t(pinned.depth));
-    EXPECT_EQ(lines.back(), std::string("SetVariationText ") + pinned.lastLine);
+    const auto variations = view.CallsStartingWith("SetVariationText ");
+    ASSERT_EQ(variations.size(), std::size_t(pinned.depth));
+    EXPECT_EQ(variations.back(), std::string("SetVariationText ") + pinned.lastVariation);
     EXPECT_EQ(engine->pv[1][1].column + 1, pinned.column);
     EXPECT_EQ(engine->nodes, pinned.nodes);
     EXPECT_EQ(engine->ttStored, pinned.stored);
@@ -52,8 +52,9 @@ TEST_P(SignatureTest, ACappedThinkVisitsThePinnedNodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, SignatureTest, ::testing::ValuesIn(pinnedThinks),
-                         [](const ::testing::TestParamInfo<PinnedThink> &info) {
-                             return std::string("moves_") + (info.param.moves[0] == '-' ? "none" : info.param.moves);
+                         [](const ::testing::TestParamInfo<PinnedThink> &paramInfo) {
+                             const char *moves = paramInfo.param.moves;
+                             return std::string("moves_") + (moves[0] == '-' ? "none" : moves);
                          });
 
 // The engine playing both sides with the table kept from think to think, as within one game.

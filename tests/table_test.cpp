@@ -241,3 +241,49 @@ TEST_F(TableTest, ClearTableEmptiesEverySlot)
 }
 
 }  // namespace
+
+// A search's value into a slot and back. A win or a loss keeps the game ply of its winning stone,
+// so that it reads back the same at any ply of the think that stored it and two plies nearer in
+// the next think of the same side; any other value keeps the game ply its search reached.
+TEST(TableValueTest, ValuesGoIntoASlotAndComeBack)
+{
+    struct Case {
+        int value, ply, depth, moveNumber;
+        std::int16_t storedValue, storedHorizon;
+    };
+    const Case cases[] = {
+        {WIN_VALUE - 1, 1, 1, 1, WIN_VALUE, 2},     // the root's stone wins
+        {WIN_VALUE - 5, 3, 4, 1, WIN_VALUE, 6},     // a win found at ply 3, its stone at ply 5
+        {-(WIN_VALUE - 6), 4, 9, 10, -WIN_VALUE, 16},
+        {WIN_VALUE - 20, 20, 1, 30, WIN_VALUE, 50},
+        // The smallest win and loss, and the largest plain values next to them.
+        {WIN_THRESHOLD, 2, 3, 5, WIN_VALUE, std::int16_t(5 + WIN_VALUE - WIN_THRESHOLD)},
+        {-WIN_THRESHOLD, 2, 3, 5, -WIN_VALUE, std::int16_t(5 + WIN_VALUE - WIN_THRESHOLD)},
+        {WIN_THRESHOLD - 1, 2, 3, 5, WIN_THRESHOLD - 1, 10},
+        {-(WIN_THRESHOLD - 1), 2, 3, 5, -(WIN_THRESHOLD - 1), 10},
+        {0, 7, 5, 12, 0, 24},
+        {148, 2, 13, 0, 148, 15},
+        {-35, 20, 1, 20, -35, 41},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value << " at ply " << c.ply << ", depth " << c.depth
+                                        << ", move " << c.moveNumber);
+        const TableValue stored = ValueToTable(c.value, c.ply, c.depth, c.moveNumber);
+        EXPECT_EQ(stored.value, c.storedValue);
+        EXPECT_EQ(stored.horizon, c.storedHorizon);
+        EXPECT_EQ(ValueFromTable(stored.value, stored.horizon, c.moveNumber), c.value);
+        const bool winOrLoss = c.value >= WIN_THRESHOLD || c.value <= -WIN_THRESHOLD;
+        EXPECT_EQ(IsStoredWinOrLoss(stored.value), winOrLoss);
+        if (winOrLoss) {
+            const int nearer = c.value > 0 ? c.value + 2 : c.value - 2;
+            EXPECT_EQ(ValueFromTable(stored.value, stored.horizon, c.moveNumber + 2), nearer) << "the next think";
+            EXPECT_TRUE(TableValueReaches(stored.value, stored.horizon, c.moveNumber + MAX_PLY + MAX_ITERATION));
+        } else {
+            // A search as deep as the stored one is served; one ply deeper is not.
+            const int reach = c.moveNumber + c.ply + c.depth;
+            EXPECT_TRUE(TableValueReaches(stored.value, stored.horizon, reach));
+            EXPECT_TRUE(TableValueReaches(stored.value, stored.horizon, reach - 1));
+            EXPECT_FALSE(TableValueReaches(stored.value, stored.horizon, reach + 1));
+        }
+    }
+}

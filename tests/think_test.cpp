@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // The machine's turn: iterations, the texts it shows, the stone it plays, and what it tells the
-// window, in order.
+// view, in order.
 #include <cmath>
 #include <cstring>
 #include <regex>
@@ -24,17 +24,17 @@ protected:
 };
 
 // Parses "Niveau %d / (%+d)" and the columns after it.
-struct Variation {
+struct ShownVariation {
     int depth = 0, value = 0;
     std::vector<int> columns;  // 1..7 as shown
 };
 
-Variation ParseVariation(const std::string &call)
+ShownVariation ParseVariation(const std::string &call)
 {
     static const std::regex form(R"(^SetVariationText Niveau (\d+) / \(([+-]\d+)\)((?: [1-7])+)$)");
     std::smatch match;
     EXPECT_TRUE(std::regex_match(call, match, form)) << call;
-    Variation v;
+    ShownVariation v;
     if (match.empty())
         return v;
     v.depth = std::stoi(match[1]);
@@ -45,7 +45,7 @@ Variation ParseVariation(const std::string &call)
     return v;
 }
 
-TEST_F(ThinkTest, OneThinkTalksToTheWindowInThisOrder)
+TEST_F(ThinkTest, OneThinkTalksToTheViewInThisOrder)
 {
     ASSERT_EQ(engine->PlayHumanMove(3), 0);
     Think(YELLOW, 4);
@@ -61,20 +61,20 @@ TEST_F(ThinkTest, OneThinkTalksToTheWindowInThisOrder)
     EXPECT_EQ(engine->humanToMove, 1);
 }
 
-TEST_F(ThinkTest, TheLastLineShownIsTheOnePlayed)
+TEST_F(ThinkTest, TheLastVariationShownIsTheOnePlayed)
 {
     PlayMoves(*engine, "4453");
     Think(RED, 6);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 6u);
-    const Variation last = ParseVariation(lines.back());
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 6u);
+    const ShownVariation last = ParseVariation(variations.back());
     EXPECT_EQ(last.depth, 6);
-    std::vector<int> line;
-    for (const int column : Line(*engine, 1))
-        line.push_back(column + 1);
-    EXPECT_EQ(last.columns, line);
-    ASSERT_FALSE(line.empty());
-    const int played = line.front() - 1;
+    std::vector<int> variation;
+    for (const int column : Variation(*engine, 1))
+        variation.push_back(column + 1);
+    EXPECT_EQ(last.columns, variation);
+    ASSERT_FALSE(variation.empty());
+    const int played = variation.front() - 1;
     EXPECT_EQ(engine->cells[engine->colTop[played] - COLUMNS], RED) << "the machine's stone is down";
     EXPECT_EQ(engine->CountStones(), 5);
     EXPECT_EQ(engine->machineColor, RED);
@@ -115,7 +115,7 @@ TEST_F(ThinkTest, ARootMoveThatWinsEndsTheThink)
     struct Case {
         std::uint8_t machine;
         std::initializer_list<const char *> board;
-        const char *line;
+        const char *variation;
         int code;
     };
     const Case cases[] = {
@@ -125,11 +125,11 @@ TEST_F(ThinkTest, ARootMoveThatWinsEndsTheThink)
          UM_RED_WINS},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.variation);
         SetBoard(*engine, c.board);
         Think(c.machine, 12);
         ASSERT_EQ(view.calls.size(), 5u);
-        EXPECT_EQ(view.calls[0], std::string("SetVariationText ") + c.line);
+        EXPECT_EQ(view.calls[0], std::string("SetVariationText ") + c.variation);
         EXPECT_EQ(view.calls[1], "ProcessPendingEvents");
         EXPECT_EQ(view.calls[2].rfind("SetStatisticsTexts ", 0), 0u);
         EXPECT_EQ(view.calls[3], "RepaintBoard");
@@ -144,13 +144,13 @@ TEST_F(ThinkTest, AForcedWinEndsTheDeepening)
 {
     SetBoard(*engine, {".......", ".......", ".......", ".......", "..RR...", "..YY..R"});
     Think(YELLOW, 12);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 3u);
-    const Variation last = ParseVariation(lines.back());
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 3u);
+    const ShownVariation last = ParseVariation(variations.back());
     EXPECT_EQ(last.depth, 3);
     EXPECT_EQ(last.value, 9997);
-    EXPECT_LT(ParseVariation(lines[1]).value, 9970);
-    EXPECT_EQ(engine->humanToMove, 1) << "the winning line has only begun";
+    EXPECT_LT(ParseVariation(variations[1]).value, 9970);
+    EXPECT_EQ(engine->humanToMove, 1) << "the winning variation has only begun";
 }
 
 // Red threatens both ends of its three; the machine's loss does not stop the deepening.
@@ -158,10 +158,10 @@ TEST_F(ThinkTest, AForcedLossDoesNotEndTheDeepening)
 {
     SetBoard(*engine, {".......", ".......", ".......", ".......", "...Y.Y.", ".RRR.YR"});
     Think(YELLOW, 6);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 6u);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_EQ(ParseVariation(lines[i]).value, -9998) << lines[i];
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 6u);
+    for (std::size_t i = 1; i < variations.size(); ++i)
+        EXPECT_EQ(ParseVariation(variations[i]).value, -9998) << variations[i];
 }
 
 TEST_F(ThinkTest, AFullBoardEndsTheThinkAtOnce)
@@ -204,9 +204,9 @@ TEST_F(ThinkTest, NoThirtiethIteration)
         "RRYYRRY",
     });
     Think(YELLOW, 40);
-    const auto lines = view.CallsStartingWith("SetVariationText");
-    ASSERT_EQ(lines.size(), 29u);
-    EXPECT_EQ(ParseVariation(lines.back()).depth, 29);
+    const auto variations = view.CallsStartingWith("SetVariationText");
+    ASSERT_EQ(variations.size(), 29u);
+    EXPECT_EQ(ParseVariation(variations.back()).depth, 29);
 }
 
 // Without a cap and with no time at all, the first iteration still runs and a stone is played.
@@ -245,10 +245,10 @@ TEST_F(ThinkTest, ACappedThinkRepeatsAfterANewGame)
     EXPECT_EQ(second.stones, 7);
 }
 
-// The window gets its turn inside every long iteration, at the first node past each multiple of
+// The view gets its turn inside every long iteration, at the first node past each multiple of
 // the interval, and the board it paints then is the one the think found: the search tries its
 // stones in its own states, never in the board.
-TEST_F(ThinkTest, TheWindowIsPolledInsideIterationsAndPaintsTheRealBoard)
+TEST_F(ThinkTest, TheViewIsPolledInsideIterationsAndPaintsTheRealBoard)
 {
     PlayMoves(*engine, "4453");
     std::uint8_t before[CELLS + 1];
