@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -158,6 +159,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     BuildLayout();
+    AddShortcuts();
 
     engine.view = this;
     engine.InitLineTables();
@@ -346,6 +348,19 @@ void TFmMain::BuildLayout() {
     move(WindowPlacement(size(), screen()->availableGeometry()));
 }
 
+void TFmMain::AddShortcuts() {
+    // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
+    // fires while a box is open, as the box is then the active window.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    // A new game in which the person keeps the current colour; StartGame refuses it during a think.
+    auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    connect(newGame, &QShortcut::activated, this, [this] { StartGame(personPlaysRed != 0 ? RED : YELLOW); });
+    // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
+    auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
+}
+
 void TFmMain::FormCreate() {
     qApp->installEventFilter(this);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
@@ -446,6 +461,9 @@ void TFmMain::StartGame(std::uint8_t person) {
     LblJaune->setText(personRed ? QStringLiteral("Machine") : QStringLiteral("Joueur"));
     personPlaysRed = personRed ? 1 : 0;
     machineTurnPending = false;  // a turn left over from the last game never plays in this one
+    // Painted at the think's first pass over pending events: the emptied board, not the last game's
+    // stones for the whole opening think.
+    client->update(BOARD_AREA);
     if (personRed) {
         engine.NewGame(RED);
     } else {

@@ -168,6 +168,8 @@ private slots:
     void winBoxes_data();
     void winBoxes();
     void machineJoueur();
+    void newGameBoardShownDuringOpeningThink_data();
+    void newGameBoardShownDuringOpeningThink();
     void wholeGame_data();
     void wholeGame();
     void speedButtonAlternatesSides();
@@ -184,6 +186,11 @@ private slots:
     void boxesHeldBackDuringThink();
     void exceptionInHandlerShownAndGameGoesOn();
     void noFocusAnywhere();
+    void quitKey_data();
+    void quitKey();
+    void newGameKey_data();
+    void newGameKey();
+    void menuKey();
     void keys_data();
     void keys();
     void keysIgnoredWhileThinking();
@@ -359,6 +366,17 @@ void FmMainTest::menus() {
     QCOMPARE(sides[0]->text(), QStringLiteral("Joueur / Machine"));
     QCOMPARE(sides[1], w->aveclesBlancs1);
     QCOMPARE(sides[1]->text(), QStringLiteral("Machine / Joueur"));
+
+    // The desktop's keys are the window's: no action carries a shortcut, which Qt would print
+    // beside its text.
+    QStringList withShortcut;
+    for (QAction *action : w->findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty() || action->text().contains(QLatin1Char('\t'))) {
+            withShortcut << action->text();
+        }
+    }
+    QCOMPARE(withShortcut, QStringList{});
+    QCOMPARE(w->N1min1->text(), QStringLiteral("1 min (fou)"));
 
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Fichier1")), w->Fichier1);
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Niveau1")), w->Niveau1);
@@ -631,6 +649,51 @@ void FmMainTest::machineJoueur() {
     QTRY_COMPARE(Stones(w->engine, RED), 2);
 }
 
+void FmMainTest::newGameBoardShownDuringOpeningThink_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addRow("Machine / Joueur") << "Machine / Joueur";
+    QTest::addRow("the toolbar's button") << "button";
+    QTest::addRow("Ctrl+N, the person keeping yellow") << "Ctrl+N";
+}
+
+// The last game's stones leave the screen as the machine's opening think starts, not when it ends.
+void FmMainTest::newGameBoardShownDuringOpeningThink() {
+    QFETCH(QString, command);
+    const QRect board(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size());
+    const QImage emptyBoard = Painted().copy(board);
+    if (command == QStringLiteral("Ctrl+N")) {
+        w->aveclesBlancs1->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    // A game with stones of both colours.
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) >= 1);
+    QVERIFY(Painted().copy(board) != emptyBoard);
+
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    QImage shown;
+    int stonesShown = -1;
+    // Well into the think, after its first pauses: what the screen has is what was painted then.
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        shown = Painted().copy(board);
+        stonesShown = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+        w->close();
+    });
+    if (command == QStringLiteral("button")) {
+        QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    } else if (command == QStringLiteral("Ctrl+N")) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    } else {
+        w->aveclesBlancs1->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isNull() && !w->Thinking(), 60000);
+    QCOMPARE(stonesShown, 0);
+    QCOMPARE(shown.convertToFormat(emptyBoard.format()), emptyBoard);
+    QCOMPARE(w->personPlaysRed, 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+}
+
 void FmMainTest::wholeGame_data() {
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<QString>("box");
@@ -901,6 +964,7 @@ void FmMainTest::closeDuringThink_data() {
 
     QTest::newRow("close box, mid-iteration") << "close box" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("Quitter, mid-iteration") << "Quitter" << true << LONG_THINK_DEPTH << "" << 3;
+    QTest::newRow("Ctrl+Q, mid-iteration") << "Ctrl+Q" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("close box, mid-iteration, at 1 min") << "close box" << true << 0 << "" << 3;
     QTest::newRow("close box, mid-iteration, Machine / Joueur") << "close box" << true << LONG_THINK_DEPTH
                                                                 << "opening" << -1;
@@ -926,6 +990,9 @@ void FmMainTest::closeDuringThink() {
     if (!moves.isEmpty() && !opening) {
         SetBoard(w->engine, qPrintable(moves));
     }
+    if (how == QStringLiteral("Ctrl+Q")) {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
     BoxCloser boxes(w);
     // Taken when the window receives the close, however it was asked for.
     QString variationAtClose;
@@ -938,6 +1005,8 @@ void FmMainTest::closeDuringThink() {
     auto close = [&] {
         if (how == QStringLiteral("Quitter")) {
             w->Quitter1->trigger();
+        } else if (how == QStringLiteral("Ctrl+Q")) {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         } else if (how == QStringLiteral("quit event")) {
             QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
         } else {
@@ -1079,6 +1148,111 @@ void FmMainTest::noFocusAnywhere() {
     QCOMPARE(w->personPlaysRed, 1);
     QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+}
+
+void FmMainTest::quitKey_data() {
+    QTest::addColumn<bool>("boxOpen");
+    QTest::addRow("at rest: the window closes") << false;
+    QTest::addRow("while a box is open: the box has the keyboard") << true;
+}
+
+// Ctrl+Q during a think: a row of closeDuringThink.
+void FmMainTest::quitKey() {
+    QFETCH(bool, boxOpen);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    bool closedWithBox = false;
+    QTimer atBox;
+    if (boxOpen) {
+        SetBoard(w->engine, "111111");
+        atBox.setInterval(5);
+        connect(&atBox, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !QTest::qWaitForWindowActive(box)) {
+                return;
+            }
+            atBox.stop();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            closedWithBox = !w->isVisible();
+            box->button(QMessageBox::Ok)->click();
+        });
+        atBox.start();
+        Press(45, 100);  // "Coup impossible"
+        QVERIFY(!atBox.isActive());
+        QVERIFY(!closedWithBox);
+        QVERIFY(w->isVisible());
+        // Offscreen, the window is not made active again by itself once the box is gone.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!w->isVisible());
+}
+
+void FmMainTest::newGameKey_data() {
+    QTest::addColumn<bool>("personRed");
+    QTest::addColumn<bool>("duringThink");
+    QTest::addRow("the person has red") << true << false;
+    QTest::addRow("the person has yellow") << false << false;
+    QTest::addRow("during a think: nothing") << true << true;
+}
+
+void FmMainTest::newGameKey() {
+    QFETCH(bool, personRed);
+    QFETCH(bool, duringThink);
+    if (!personRed) {
+        w->aveclesBlancs1->trigger();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString rouge = w->LblRouge->text();
+    const QString jaune = w->LblJaune->text();
+    int stonesAtKey = -1;
+    if (duringThink) {
+        AtFirstPause([&] {
+            QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+            stonesAtKey = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+        });
+    }
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    if (duringThink) {
+        // The game went on: the person's stone, then the machine's.
+        QCOMPARE(stonesAtKey, 1);
+        QCOMPARE(Stones(w->engine, RED), 1);
+        QCOMPARE(w->engine.cells[4], RED);
+        QCOMPARE(w->engine.humanToMove, 1);
+        return;
+    }
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w->personPlaysRed, personRed ? 1 : 0);
+    QCOMPARE(w->LblRouge->text(), rouge);
+    QCOMPARE(w->LblJaune->text(), jaune);
+    // A new game: empty, or with the machine's opening stone when it has red.
+    QCOMPARE(Stones(w->engine, RED), personRed ? 0 : 1);
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+    QCOMPARE(w->engine.humanToMove, 1);
+    QVERIFY(!w->Thinking());
+}
+
+void FmMainTest::menuKey() {
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->Fichier1));
+    QCOMPARE(w->MainMenu1->activeAction(), w->Fichier1->menuAction());
+    // From menu to menu, as after Alt+F; the menu bar wraps round at its ends.
+    const QList<QPair<Qt::Key, QMenu *>> moves{
+        {Qt::Key_Right, w->Niveau1}, {Qt::Key_Left, w->Fichier1}, {Qt::Key_Left, w->Niveau1}};
+    for (const auto &[key, menu] : moves) {
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(menu));
+        QCOMPARE(w->MainMenu1->activeAction(), menu->menuAction());
+    }
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    // The menu commands nothing by itself.
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+    QVERIFY(w->isVisible());
 }
 
 void FmMainTest::keys_data() {
