@@ -1,0 +1,202 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
+# End to end through the accessibility bus that screen readers read: the real program in Xvfb, on
+# an AT-SPI bus of its own, seen with pyatspi as Orca sees it. Finds the board's table and its 42
+# cells, plays the key 4, and after the machine's reply reads one red and one yellow cell and the
+# focus event on the machine's cell. Run inside dbus-run-session, with the system's Python:
+#
+#   dbus-run-session -- /usr/bin/python3 atspi_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "New Tavello / Jeu de Tavello"
+CELL_NAME = re.compile(r"^Colonne ([1-7]), rangée ([1-6]) : (vide|rouge|jaune)$")
+ROWS, COLUMNS = 6, 7
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(seconds, done, pump=None):
+    """Calls done() every few milliseconds until it holds; False once `seconds` have passed."""
+    end = time.monotonic() + seconds
+    while True:
+        if pump is not None:
+            pump()
+        if done():
+            return True
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.02)
+
+
+def start_x_server():
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE)
+    number = xvfb.stdout.readline().decode().strip()
+    if not number:
+        raise Failure("Xvfb did not start")
+    return xvfb, ":" + number
+
+
+def descendants(node, depth=0):
+    """The accessible tree below `node`, the table's cells excepted."""
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        if child.getRoleName() != "table" and depth < 8:
+            yield from descendants(child, depth + 1)
+
+
+def cell_names(table):
+    names = []
+    for i in range(table.childCount):
+        cell = table.getChildAtIndex(i)
+        cell.clearCache()  # the names change with the stones; read them from the program
+        names.append(cell.name)
+    return names
+
+
+def main(program, bus_launcher):
+    runtime = tempfile.TemporaryDirectory()
+    os.chmod(runtime.name, 0o700)
+    xvfb, display = start_x_server()
+    os.environ["DISPLAY"] = display
+    os.environ["XDG_RUNTIME_DIR"] = runtime.name
+    processes = [xvfb]
+    try:
+        # The accessibility bus, as a desktop session starts it; pyatspi and the program find it
+        # through the session bus.
+        processes.append(subprocess.Popen([bus_launcher, "--launch-immediately"]))
+        import pyatspi
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+
+        def pump():
+            while context.iteration(False):
+                pass
+
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.pop("WAYLAND_DISPLAY", None)
+        started = time.monotonic()
+        game = subprocess.Popen([program], env=environment)
+        processes.append(game)
+
+        frame = None
+
+        def find_frame():
+            nonlocal frame
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                application = desktop.getChildAtIndex(i)
+                for j in range(application.childCount if application is not None else 0):
+                    window = application.getChildAtIndex(j)
+                    if window is not None and window.name == TITLE:
+                        frame = window
+                        return True
+            return False
+
+        if not wait_for(30, find_frame):
+            raise Failure("the window was not found on the accessibility bus")
+        print("atspi: the window %r listed on the bus %d ms after the start" %
+              (frame.name, (time.monotonic() - started) * 1000))
+
+        tables = [node for node in descendants(frame) if node.getRoleName() == "table" and node.name == "Plateau"]
+        if len(tables) != 1:
+            raise Failure("%d tables named Plateau in the window" % len(tables))
+        table = tables[0]
+        cells = table.queryTable()
+        if (cells.nRows, cells.nColumns, table.childCount) != (ROWS, COLUMNS, ROWS * COLUMNS):
+            raise Failure("the table has %d rows, %d columns, %d children" %
+                          (cells.nRows, cells.nColumns, table.childCount))
+        names = cell_names(table)
+        for i, name in enumerate(names):
+            # Child i is the cell at (i / 7, i % 7), the top row first; rows are counted from the bottom.
+            expected = "Colonne %d, rangée %d : vide" % (i % COLUMNS + 1, ROWS - i // COLUMNS)
+            if name != expected:
+                raise Failure("cell %d is named %r, not %r" % (i, name, expected))
+        print("atspi: the table Plateau, %d x %d, its 42 cells empty" % (cells.nRows, cells.nColumns))
+
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                focused.append((event.source.name, event.source.description))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+
+        window_id = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + re.escape(TITLE) + "$"],
+                                   check=True, capture_output=True, text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+        subprocess.run(["xdotool", "key", "4"], check=True)
+        played = time.monotonic()
+
+        def contents():
+            return [CELL_NAME.match(name).group(3) if CELL_NAME.match(name) else name for name in cell_names(table)]
+
+        def machine_cell():
+            """The yellow cell's name once the machine has answered and its cell has had the focus."""
+            now = contents()
+            if now.count("rouge") != 1 or now.count("jaune") != 1:
+                return None
+            name = table.getChildAtIndex(now.index("jaune")).name
+            return name if any(source == name for source, _ in focused) else None
+
+        if not wait_for(60, lambda: machine_cell() is not None, pump):
+            raise Failure("no machine's reply with its focus event within 60 s: cells %s, focus events %s" %
+                          (sorted(set(contents())), focused))
+        reply_ms = (time.monotonic() - played) * 1000
+        now = contents()
+        if now.count("rouge") != 1 or now.count("jaune") != 1 or now.count("vide") != 40:
+            raise Failure("after the reply the cells hold %s" % now)
+        red = table.getChildAtIndex(now.index("rouge")).name
+        if red != "Colonne 4, rangée 1 : rouge":
+            raise Failure("the person's stone is in %r" % red)
+        yellow = machine_cell()
+        column = CELL_NAME.match(yellow).group(1)
+        description = [d for source, d in focused if source == yellow][-1]
+        if column not in description:
+            raise Failure("the focus event on %r says %r, not its column" % (yellow, description))
+        print("atspi: key 4 played; %d ms later the machine's reply: %r, focus event %r" %
+              (reply_ms, yellow, description))
+        for source, text in focused:
+            print("atspi: focus event: %s | %s" % (source, text))
+
+        # Ctrl+Q ends the program.
+        subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
+        try:
+            status = game.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program was still running 10 s after Ctrl+Q")
+        if status != 0:
+            raise Failure("the program ended with status %d" % status)
+        print("atspi: Ctrl+Q, the program ended with status 0")
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    print("atspi: PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print("usage: dbus-run-session -- /usr/bin/python3 atspi_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher",
+              file=sys.stderr)
+        sys.exit(2)
+    try:
+        sys.exit(main(sys.argv[1], sys.argv[2]))
+    except (Failure, subprocess.CalledProcessError) as failure:
+        print("atspi: FAIL: %s" % failure, file=sys.stderr)
+        sys.exit(1)
