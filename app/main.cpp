@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "Application.h"
 #include "FmMain_.h"
 #include "quote.h"
 

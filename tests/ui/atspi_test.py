@@ -41,7 +41,17 @@ def start_x_server():
     number = xvfb.stdout.readline().decode().strip()
     if not number:
         raise Failure("Xvfb did not start")
-    return xvfb, ":" + number
+    display = ":" + number
+
+    def accepts():
+        if xvfb.poll() is not None:
+            raise Failure("Xvfb on %s ended with status %d" % (display, xvfb.returncode))
+        return subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                              capture_output=True).returncode == 0
+
+    if not wait_for(10, accepts):
+        raise Failure("Xvfb on %s takes no connection" % display)
+    return xvfb, display
 
 
 def descendants(node, depth=0):

@@ -22,7 +22,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "Application.h"
 #include "FmMain_.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -31,46 +33,6 @@ const QColor BLACK(0, 0, 0);
 const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
 const QColor YELLOW_STONE(255, 255, 0);
-
-int Stones(const TEngine &engine, std::uint8_t colour) {
-    int count = 0;
-    for (int n = 1; n <= CELLS; ++n) {
-        count += engine.cells[n] == colour;
-    }
-    return count;
-}
-
-// Closes every message box as soon as it is up (from a click, from the hook or inside a think),
-// writing down its caption, text and look, and whether `window` was thinking then.
-class BoxCloser : public QObject {
-public:
-    QStringList texts;
-    QStringList captions;
-    QList<int> widths;
-    QList<bool> okIcons;
-    QList<bool> duringThink;
-    QList<int> stonesOnBoard;
-
-    explicit BoxCloser(const TFmMain *window = nullptr) {
-        timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [this, window] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible()) {
-                captions << box->windowTitle();
-                texts << box->text();
-                widths << box->width();
-                okIcons << !box->button(QMessageBox::Ok)->icon().isNull();
-                duringThink << (window != nullptr && window->Thinking());
-                stonesOnBoard << (window != nullptr ? Stones(window->engine, RED) + Stones(window->engine, YELLOW) : 0);
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer.start();
-    }
-
-private:
-    QTimer timer;
-};
 
 // Sees the events that reach it through its own event().
 class Receiver : public QObject {
@@ -111,25 +73,6 @@ public:
         return QObject::event(e);
     }
 };
-
-
-// Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
-// game had gone that way, with the person to move.
-void SetBoard(TEngine &engine, const char *moves) {
-    std::memset(engine.cells, EMPTY, sizeof engine.cells);
-    for (int c = 0; c < COLUMNS; ++c) {
-        engine.colTop[c] = std::int16_t(c + 1);
-    }
-    std::uint8_t colour = RED;
-    for (const char *m = moves; *m != '\0'; ++m) {
-        const int column = *m - '1';
-        engine.cells[engine.colTop[column]] = colour;
-        engine.colTop[column] = std::int16_t(engine.colTop[column] + COLUMNS);
-        colour = OtherColour(colour);
-    }
-    engine.moveNumber = std::int16_t(std::strlen(moves));
-    engine.humanToMove = 1;
-}
 
 QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
 
