@@ -86,12 +86,17 @@ def main(program, bus_launcher):
         # through the session bus.
         processes.append(subprocess.Popen([bus_launcher, "--launch-immediately"]))
         import pyatspi
-        from gi.repository import GLib
-        context = GLib.MainContext.default()
+        from gi.repository import Atspi, GLib
+
+        def quit_events():
+            Atspi.event_quit()
+            return False
 
         def pump():
-            while context.iteration(False):
-                pass
+            # Events are handled inside Atspi's own loop, as a screen reader handles them: only there
+            # are texts read from the client's cache.
+            GLib.timeout_add(20, quit_events)
+            Atspi.event_main()
 
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.pop("WAYLAND_DISPLAY", None)
@@ -134,13 +139,25 @@ def main(program, bus_launcher):
                 raise Failure("cell %d is named %r, not %r" % (i, name, expected))
         print("atspi: the table Plateau, %d x %d, its 42 cells empty" % (cells.nRows, cells.nColumns))
 
-        focused = []
+        focused = []  # (name, description) of each cell that took the focus, as the program says them
+        unheard = []  # focus events whose name or description, as a screen reader reads them, are not those
 
         def on_focus(event):
-            if event.detail1 == 1:
-                focused.append((event.source.name, event.source.description))
+            if event.detail1 != 1 or event.source.getRoleName() != "table cell":
+                return
+            # The bus client's cache, from which a screen reader reads an object's texts.
+            heard = (event.source.name, event.source.description)
+            event.source.clearCache()
+            said = (event.source.name, event.source.description)
+            focused.append(said)
+            if heard != said:
+                unheard.append("heard %r, the program says %r" % (heard, said))
 
         pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        # As a screen reader does: the client then also has the changes of names and descriptions,
+        # which keep its cache up to date.
+        pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name",
+                                               "object:property-change:accessible-description")
 
         window_id = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + re.escape(TITLE) + "$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
@@ -151,17 +168,13 @@ def main(program, bus_launcher):
         def contents():
             return [CELL_NAME.match(name).group(3) if CELL_NAME.match(name) else name for name in cell_names(table)]
 
-        def machine_cell():
-            """The yellow cell's name once the machine has answered and its cell has had the focus."""
-            now = contents()
-            if now.count("rouge") != 1 or now.count("jaune") != 1:
-                return None
-            name = table.getChildAtIndex(now.index("jaune")).name
-            return name if any(source == name for source, _ in focused) else None
+        def replies():
+            """The focus events on yellow cells so far. Waiting on these rather than on the cells' names
+            leaves the client's cache as a screen reader alone would."""
+            return [(name, text) for name, text in focused if name.endswith(": jaune")]
 
-        if not wait_for(60, lambda: machine_cell() is not None, pump):
-            raise Failure("no machine's reply with its focus event within 60 s: cells %s, focus events %s" %
-                          (sorted(set(contents())), focused))
+        if not wait_for(60, lambda: len(replies()) >= 1, pump):
+            raise Failure("no focus event on a yellow cell within 60 s: focus events %s" % focused)
         reply_ms = (time.monotonic() - played) * 1000
         now = contents()
         if now.count("rouge") != 1 or now.count("jaune") != 1 or now.count("vide") != 40:
@@ -169,15 +182,32 @@ def main(program, bus_launcher):
         red = table.getChildAtIndex(now.index("rouge")).name
         if red != "Colonne 4, rangée 1 : rouge":
             raise Failure("the person's stone is in %r" % red)
-        yellow = machine_cell()
+        yellow = table.getChildAtIndex(now.index("jaune")).name
+        if replies()[0][0] != yellow:
+            raise Failure("the focus went to %r, the machine's stone is in %r" % (replies()[0][0], yellow))
         column = CELL_NAME.match(yellow).group(1)
-        description = [d for source, d in focused if source == yellow][-1]
+        description = replies()[0][1]
         if column not in description:
             raise Failure("the focus event on %r says %r, not its column" % (yellow, description))
         print("atspi: key 4 played; %d ms later the machine's reply: %r, focus event %r" %
               (reply_ms, yellow, description))
-        for source, text in focused:
-            print("atspi: focus event: %s | %s" % (source, text))
+
+        # Left onto column 3, whose lowest cell is then heard empty, and a stone there: that cell is
+        # heard again with its new content.
+        subprocess.run(["xdotool", "key", "Left"], check=True)
+        if not wait_for(10, lambda: any(name.startswith("Colonne 3, rangée 1 :") for name, _ in focused), pump):
+            raise Failure("Left moved the focus to no cell of column 3: %s" % focused)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        if not wait_for(60, lambda: len(replies()) >= 2, pump):
+            raise Failure("no second reply of the machine heard within 60 s: focus events %s" % focused)
+        for name, text in focused:
+            print("atspi: focus event: %s | %s" % (name, text))
+        for line in unheard:
+            print("atspi: focus event %s" % line)
+        if not any(name == "Colonne 3, rangée 1 : rouge" and "3" in text for name, text in focused):
+            raise Failure("the stone played in column 3 was not heard")
+        if unheard:
+            raise Failure("%d focus events not heard as the program says them" % len(unheard))
 
         # Ctrl+Q ends the program.
         subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
