@@ -32,15 +32,15 @@ public:
     // The column chosen with Left and Right at the start of every game: the middle one.
     static constexpr int FIRST_CHOSEN_COLUMN = 3;
 
-    // `cells`: the board it shows, CELLS + 1 entries numbered as in the engine, read at each paint
-    // and each question of a screen reader. `host`: the widget it is painted on, which places its
-    // accessible table on the screen and among its own children; none, for a picture only.
-    TBoard(const std::uint8_t *cells, QWidget *host);
+    // `shown`: the board it shows, CELLS + 1 entries numbered as in the engine, read at each paint
+    // and each question of a screen reader. `paintedOn`: the widget it is painted on, which places
+    // its accessible table on the screen and among its own children; none, for a picture only.
+    TBoard(const std::uint8_t *shown, QWidget *paintedOn);
     ~TBoard();
     TBoard(const TBoard &) = delete;
     TBoard &operator=(const TBoard &) = delete;
 
-    // The board as `cells` holds it, the column numbers in `font` and `digitColour`; nothing else.
+    // The board as its cells hold it, the column numbers in `font` and `digitColour`; nothing else.
     void Paint(QPainter &painter, const QFont &font, const QColor &digitColour);
     // What a paint covers: the board with its grid and the column numbers.
     static QRect Area();
@@ -67,9 +67,9 @@ public:
     void Announce(int cell, const QString &sentence);
     // The same without telling the screen reader, before the window is shown.
     void SetFocusedCell(int cell, const QString &sentence);
-    // Tells it again: the host has taken the keyboard focus back.
+    // Tells it again, as when the host has taken the keyboard focus back. Before the focus, the
+    // reader hears of every cell whose stone came or went since it was last told.
     void AnnounceAgain();
-    int FocusedCell() const { return focusedCell; }
 
 private:
     friend class TBoardTable;
@@ -81,6 +81,9 @@ private:
     int focusedCell;
     QString focusedSentence;  // the description of the focused cell
     QString latestSentence;   // the table's description
+    // The board as the screen reader was last told of it: it keeps the names it has read until
+    // told that they changed.
+    std::uint8_t toldCells[CELLS + 1];
     QAccessible::Id tableId = 0;
     QAccessibleInterface *table = nullptr;
     // The stones, drawn once for the device pixel ratio they were last painted at.

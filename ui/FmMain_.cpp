@@ -103,7 +103,7 @@ void TShape::paintEvent(QPaintEvent *) {
     painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
 }
 
-TClientArea::TClientArea(TFmMain *form) : QWidget(form), board(form->engine.cells, this), form(form) {
+TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(ClientAreaAccessible);
         return true;

@@ -49,7 +49,7 @@ class TClientArea : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TClientArea(TFmMain *form);
+    explicit TClientArea(TFmMain *owner);
 
     TBoard board;
 

@@ -27,11 +27,17 @@ struct Spoken {
 };
 
 QList<Spoken> spoken;
+// Every event of a name or a description changed, and the focus events, in order.
+QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
 
 void Listen(QAccessibleEvent *event) {
+    QAccessibleInterface *object = event->accessibleInterface();
     if (event->type() == QAccessible::Focus) {
-        QAccessibleInterface *object = event->accessibleInterface();
         spoken.append({object, object->role(), object->text(QAccessible::Name), object->text(QAccessible::Description)});
+    }
+    if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged ||
+        event->type() == QAccessible::DescriptionChanged) {
+        heard.append({event->type(), object});
     }
 }
 
@@ -106,6 +112,7 @@ private slots:
     void endsSpoken();
     void newGameSpoken_data();
     void newGameSpoken();
+    void changesToldBeforeTheFocus();
     void legendAndButtonNames();
 
 private:
@@ -129,6 +136,7 @@ private:
     void Hush() {
         QCoreApplication::processEvents();
         spoken.clear();
+        heard.clear();
     }
     void Press(int column) { QTest::mouseClick(w->client, Qt::LeftButton, {}, ColumnCentre(column)); }
 
@@ -157,6 +165,7 @@ void AccessibleTest::cleanup() {
     delete w;
     w = nullptr;
     spoken.clear();
+    heard.clear();
 }
 
 void AccessibleTest::table() {
@@ -408,6 +417,41 @@ void AccessibleTest::newGameSpoken() {
         expected << Reply(w->engine, machine);
     }
     QCOMPARE(SpokenCells(), expected);
+}
+
+// A screen reader keeps the name and description it has read of an object until it is told that
+// they changed: it is, before the focus comes to the cell.
+void AccessibleTest::changesToldBeforeTheFocus() {
+    QAccessibleInterface *table = Table();
+    QAccessibleInterface *middle = table->child(38);  // column 4, bottom row
+    Keys(QStringLiteral("L"));
+    QAccessibleInterface *left = table->child(37);
+    QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{
+                        {QAccessible::DescriptionChanged, middle},  // the new game's sentence goes
+                        {QAccessible::DescriptionChanged, left},
+                        {QAccessible::Focus, left}}));
+    Hush();
+    Keys(QStringLiteral("R"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{
+        {QAccessible::DescriptionChanged, middle}, {QAccessible::DescriptionChanged, table},
+        {QAccessible::NameChanged, middle}, {QAccessible::Focus, middle}};
+    QVERIFY(heard.size() > 5);
+    QCOMPARE(heard.mid(2, 4), stone);
+
+    // A new game: every cell emptied is told of, each once.
+    Hush();
+    w->aveclesNoirs1->trigger();
+    QList<QAccessibleInterface *> renamed;
+    for (const auto &[what, object] : heard) {
+        if (what == QAccessible::NameChanged && table->indexOfChild(object) >= 0) {
+            renamed << object;
+        }
+    }
+    QCOMPARE(renamed.size(), 2);
+    QVERIFY(renamed.contains(middle));
+    QCOMPARE(heard.last().first, QAccessible::Focus);
 }
 
 void AccessibleTest::legendAndButtonNames() {
