@@ -122,8 +122,8 @@ public:
                 .arg(ROWS - ScreenRowOf(cell))
                 .arg(ContentName(board->cells[cell]));
         }
-        if (kind == QAccessible::Description && cell == board->focusedCell) {
-            return board->focusedSentence;
+        if (kind == QAccessible::Description) {
+            return board->sentences[cell];
         }
         return QString();
     }
@@ -385,38 +385,44 @@ bool TBoard::Full() const {
 
 void TBoard::SetFocusedCell(int cell, const QString &sentence) {
     focusedCell = cell;
-    focusedSentence = sentence;
+    sentences[cell] = sentence;
     if (!sentence.isEmpty()) {
         latestSentence = sentence;
     }
 }
 
 void TBoard::Announce(int cell, const QString &sentence) {
+    TellChangedCells();
+    focusedCell = cell;
     auto *board = static_cast<TBoardTable *>(table);
-    const int before = focusedCell;
-    const bool hadSentence = !focusedSentence.isEmpty();
-    const bool sameSentence = focusedSentence == sentence;
-    const QString latestBefore = latestSentence;
-    SetFocusedCell(cell, sentence);
-    if (before != cell && hadSentence) {
-        Tell(board->CellInterface(before), QAccessible::DescriptionChanged);
-    }
-    if (before != cell || !sameSentence) {
+    if (sentences[cell] != sentence) {
+        sentences[cell] = sentence;
         Tell(board->CellInterface(cell), QAccessible::DescriptionChanged);
     }
-    if (latestSentence != latestBefore) {
+    if (!sentence.isEmpty() && sentence != latestSentence) {
+        latestSentence = sentence;
         Tell(table, QAccessible::DescriptionChanged);
     }
-    AnnounceAgain();
+    Tell(board->CellInterface(cell), QAccessible::Focus);
 }
 
 void TBoard::AnnounceAgain() {
+    TellChangedCells();
+    Tell(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
+}
+
+void TBoard::TellChangedCells() {
     auto *board = static_cast<TBoardTable *>(table);
     for (int n = 1; n <= CELLS; ++n) {
-        if (toldCells[n] != cells[n]) {
-            toldCells[n] = cells[n];
-            Tell(board->CellInterface(n), QAccessible::NameChanged);
+        if (toldCells[n] == cells[n]) {
+            continue;
+        }
+        toldCells[n] = cells[n];
+        QAccessibleInterface *cell = board->CellInterface(n);
+        Tell(cell, QAccessible::NameChanged);
+        if (cells[n] == EMPTY && !sentences[n].isEmpty()) {
+            sentences[n].clear();
+            Tell(cell, QAccessible::DescriptionChanged);
         }
     }
-    Tell(board->CellInterface(focusedCell), QAccessible::Focus);
 }

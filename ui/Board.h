@@ -63,12 +63,12 @@ public:
     QAccessibleInterface *NewHostInterface() const;
 
     // Moves the screen reader's focus to `cell` and says `sentence` there, as the cell's
-    // description; a sentence that is not empty also becomes the table's, to be read again later.
+    // description until the next news at that cell or the stone's going; a sentence that is not
+    // empty also becomes the table's, to be read again later.
     void Announce(int cell, const QString &sentence);
     // The same without telling the screen reader, before the window is shown.
     void SetFocusedCell(int cell, const QString &sentence);
-    // Tells it again, as when the host has taken the keyboard focus back. Before the focus, the
-    // reader hears of every cell whose stone came or went since it was last told.
+    // Tells it again, as when the host has taken the keyboard focus back.
     void AnnounceAgain();
 
 private:
@@ -78,12 +78,16 @@ private:
     const std::uint8_t *cells;
     QWidget *host;
     int chosenColumn = FIRST_CHOSEN_COLUMN;
+    // Tells the screen reader of the cells whose stone came or went since it was last told: it
+    // keeps the names and descriptions it has read until then. A cell emptied loses its news.
+    void TellChangedCells();
+
     int focusedCell;
-    QString focusedSentence;  // the description of the focused cell
-    QString latestSentence;   // the table's description
-    // The board as the screen reader was last told of it: it keeps the names it has read until
-    // told that they changed.
-    std::uint8_t toldCells[CELLS + 1];
+    // The cells' descriptions: each the news last told there, which a screen reader may ask for
+    // only once the game has gone on.
+    QString sentences[CELLS + 1];
+    QString latestSentence;  // the table's description
+    std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
     QAccessible::Id tableId = 0;
     QAccessibleInterface *table = nullptr;
     // The stones, drawn once for the device pixel ratio they were last painted at.

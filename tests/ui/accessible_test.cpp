@@ -426,19 +426,21 @@ void AccessibleTest::changesToldBeforeTheFocus() {
     QAccessibleInterface *middle = table->child(38);  // column 4, bottom row
     Keys(QStringLiteral("L"));
     QAccessibleInterface *left = table->child(37);
-    QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{
-                        {QAccessible::DescriptionChanged, middle},  // the new game's sentence goes
-                        {QAccessible::DescriptionChanged, left},
-                        {QAccessible::Focus, left}}));
-    Hush();
+    QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{{QAccessible::Focus, left}}));
+    // The cell left keeps its news, until news of its own.
+    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer."));
     Keys(QStringLiteral("R"));
+    QCOMPARE(middle->text(QAccessible::Description), QString());
+    Hush();
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
     const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{
-        {QAccessible::DescriptionChanged, middle}, {QAccessible::DescriptionChanged, table},
-        {QAccessible::NameChanged, middle}, {QAccessible::Focus, middle}};
-    QVERIFY(heard.size() > 5);
-    QCOMPARE(heard.mid(2, 4), stone);
+        {QAccessible::NameChanged, middle}, {QAccessible::DescriptionChanged, middle},
+        {QAccessible::DescriptionChanged, table}, {QAccessible::Focus, middle}};
+    QVERIFY(heard.size() > 4);
+    QCOMPARE(heard.mid(0, 4), stone);
+    // Still the person's news while the machine's stone is told of elsewhere.
+    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Vous jouez en colonne 4. La machine réfléchit."));
 
     // A new game: every cell emptied is told of, each once.
     Hush();
@@ -452,6 +454,11 @@ void AccessibleTest::changesToldBeforeTheFocus() {
     QCOMPARE(renamed.size(), 2);
     QVERIFY(renamed.contains(middle));
     QCOMPARE(heard.last().first, QAccessible::Focus);
+    // The emptied cells have lost their news; the middle one has the new game's.
+    for (int i = 0; i < CELLS; ++i) {
+        const QString news = table->child(i)->text(QAccessible::Description);
+        QCOMPARE(news, i == 38 ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.") : QString());
+    }
 }
 
 void AccessibleTest::legendAndButtonNames() {
