@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -70,6 +71,12 @@ QString ContentName(std::uint8_t code) {
     return code == EMPTY ? QStringLiteral("vide") : code == RED ? QStringLiteral("rouge") : QStringLiteral("jaune");
 }
 
+void Tell(QAccessibleInterface *object, QAccessible::Event what) {
+    // Sent whether or not a screen reader listens: Qt drops it when none does.
+    QAccessibleEvent event(object, what);
+    QAccessible::updateAccessibility(&event);
+}
+
 QRect OnScreen(const QWidget *host, const QRect &client) {
     return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
 }
@@ -98,7 +105,7 @@ TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
 // One cell of the table: made once with the table, so that a screen reader keeps one object for it.
 class TBoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    TBoardCell(const TBoard *board, int cell) : board(board), cell(cell) {}
+    TBoardCell(const TBoard *owner, int number) : board(owner), cell(number) {}
 
     bool isValid() const override { return true; }
     QObject *object() const override { return nullptr; }
@@ -115,8 +122,8 @@ public:
                 .arg(ROWS - ScreenRowOf(cell))
                 .arg(ContentName(board->cells[cell]));
         }
-        if (kind == QAccessible::Description && cell == board->focusedCell) {
-            return board->focusedSentence;
+        if (kind == QAccessible::Description) {
+            return board->sentences[cell];
         }
         return QString();
     }
@@ -151,9 +158,9 @@ private:
 // The table "Plateau", 6 rows by 7 columns, the top row first; it owns its cells' interfaces.
 class TBoardTable : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
-    explicit TBoardTable(const TBoard *board) : board(board) {
+    explicit TBoardTable(const TBoard *owner) : board(owner) {
         for (int i = 0; i < CELLS; ++i) {
-            auto *made = new TBoardCell(board, CellOfTableIndex(i));
+            auto *made = new TBoardCell(owner, CellOfTableIndex(i));
             cells[i] = made;
             cellIds[i] = QAccessible::registerAccessibleInterface(made);
         }
@@ -256,7 +263,7 @@ namespace {
 // its id, so that once it is gone with its board the host no longer lists it.
 class TBoardHost : public QAccessibleWidget {
 public:
-    TBoardHost(QWidget *host, QAccessible::Id tableId) : QAccessibleWidget(host), tableId(tableId) {}
+    TBoardHost(QWidget *host, QAccessible::Id table) : QAccessibleWidget(host), tableId(table) {}
 
     int childCount() const override { return QAccessibleWidget::childCount() + (Table() != nullptr ? 1 : 0); }
     QAccessibleInterface *child(int index) const override {
@@ -285,8 +292,9 @@ private:
 
 }  // namespace
 
-TBoard::TBoard(const std::uint8_t *cells, QWidget *host)
-    : cells(cells), host(host), focusedCell(ColumnCell(FIRST_CHOSEN_COLUMN)) {
+TBoard::TBoard(const std::uint8_t *shown, QWidget *paintedOn)
+    : cells(shown), host(paintedOn), focusedCell(ColumnCell(FIRST_CHOSEN_COLUMN)) {
+    std::memcpy(toldCells, cells, sizeof toldCells);
     table = new TBoardTable(this);
     tableId = QAccessible::registerAccessibleInterface(table);
 }
@@ -377,19 +385,44 @@ bool TBoard::Full() const {
 
 void TBoard::SetFocusedCell(int cell, const QString &sentence) {
     focusedCell = cell;
-    focusedSentence = sentence;
+    sentences[cell] = sentence;
     if (!sentence.isEmpty()) {
         latestSentence = sentence;
     }
 }
 
 void TBoard::Announce(int cell, const QString &sentence) {
-    SetFocusedCell(cell, sentence);
-    AnnounceAgain();
+    TellChangedCells();
+    focusedCell = cell;
+    auto *board = static_cast<TBoardTable *>(table);
+    if (sentences[cell] != sentence) {
+        sentences[cell] = sentence;
+        Tell(board->CellInterface(cell), QAccessible::DescriptionChanged);
+    }
+    if (!sentence.isEmpty() && sentence != latestSentence) {
+        latestSentence = sentence;
+        Tell(table, QAccessible::DescriptionChanged);
+    }
+    Tell(board->CellInterface(cell), QAccessible::Focus);
 }
 
 void TBoard::AnnounceAgain() {
-    // Sent whether or not a screen reader listens: Qt drops it when none does.
-    QAccessibleEvent event(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    TellChangedCells();
+    Tell(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
+}
+
+void TBoard::TellChangedCells() {
+    auto *board = static_cast<TBoardTable *>(table);
+    for (int n = 1; n <= CELLS; ++n) {
+        if (toldCells[n] == cells[n]) {
+            continue;
+        }
+        toldCells[n] = cells[n];
+        QAccessibleInterface *cell = board->CellInterface(n);
+        Tell(cell, QAccessible::NameChanged);
+        if (cells[n] == EMPTY && !sentences[n].isEmpty()) {
+            sentences[n].clear();
+            Tell(cell, QAccessible::DescriptionChanged);
+        }
+    }
 }

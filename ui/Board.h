@@ -32,15 +32,15 @@ public:
     // The column chosen with Left and Right at the start of every game: the middle one.
     static constexpr int FIRST_CHOSEN_COLUMN = 3;
 
-    // `cells`: the board it shows, CELLS + 1 entries numbered as in the engine, read at each paint
-    // and each question of a screen reader. `host`: the widget it is painted on, which places its
-    // accessible table on the screen and among its own children; none, for a picture only.
-    TBoard(const std::uint8_t *cells, QWidget *host);
+    // `shown`: the board it shows, CELLS + 1 entries numbered as in the engine, read at each paint
+    // and each question of a screen reader. `paintedOn`: the widget it is painted on, which places
+    // its accessible table on the screen and among its own children; none, for a picture only.
+    TBoard(const std::uint8_t *shown, QWidget *paintedOn);
     ~TBoard();
     TBoard(const TBoard &) = delete;
     TBoard &operator=(const TBoard &) = delete;
 
-    // The board as `cells` holds it, the column numbers in `font` and `digitColour`; nothing else.
+    // The board as its cells hold it, the column numbers in `font` and `digitColour`; nothing else.
     void Paint(QPainter &painter, const QFont &font, const QColor &digitColour);
     // What a paint covers: the board with its grid and the column numbers.
     static QRect Area();
@@ -63,13 +63,13 @@ public:
     QAccessibleInterface *NewHostInterface() const;
 
     // Moves the screen reader's focus to `cell` and says `sentence` there, as the cell's
-    // description; a sentence that is not empty also becomes the table's, to be read again later.
+    // description until the next news at that cell or the stone's going; a sentence that is not
+    // empty also becomes the table's, to be read again later.
     void Announce(int cell, const QString &sentence);
     // The same without telling the screen reader, before the window is shown.
     void SetFocusedCell(int cell, const QString &sentence);
-    // Tells it again: the host has taken the keyboard focus back.
+    // Tells it again, as when the host has taken the keyboard focus back.
     void AnnounceAgain();
-    int FocusedCell() const { return focusedCell; }
 
 private:
     friend class TBoardTable;
@@ -78,9 +78,16 @@ private:
     const std::uint8_t *cells;
     QWidget *host;
     int chosenColumn = FIRST_CHOSEN_COLUMN;
+    // Tells the screen reader of the cells whose stone came or went since it was last told: it
+    // keeps the names and descriptions it has read until then. A cell emptied loses its news.
+    void TellChangedCells();
+
     int focusedCell;
-    QString focusedSentence;  // the description of the focused cell
-    QString latestSentence;   // the table's description
+    // The cells' descriptions: each the news last told there, which a screen reader may ask for
+    // only once the game has gone on.
+    QString sentences[CELLS + 1];
+    QString latestSentence;  // the table's description
+    std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
     QAccessible::Id tableId = 0;
     QAccessibleInterface *table = nullptr;
     // The stones, drawn once for the device pixel ratio they were last painted at.

@@ -104,7 +104,7 @@ void TShape::paintEvent(QPaintEvent *) {
     painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
 }
 
-TClientArea::TClientArea(TFmMain *form) : QWidget(form), board(form->engine.cells, this), form(form) {
+TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(ClientAreaAccessible);
         return true;
@@ -130,7 +130,7 @@ void TClientArea::keyPressEvent(QKeyEvent *event) {
     }
 }
 
-// No focus frame is drawn, so a change of focus repaints nothing.
+// Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
 void TClientArea::focusInEvent(QFocusEvent *) {
     // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
     // after that, so that the reader is left on the cell.
@@ -434,7 +434,7 @@ void TFmMain::PlayColumn(int column) {
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
-    TellStone(engine.colTop[column] - COLUMNS, personPlaysRed != 0 ? RED : YELLOW,
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(),
               QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1));
 }
 
@@ -446,7 +446,7 @@ void TFmMain::TellNewGame() {
 void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]) {
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, personPlaysRed != 0 ? YELLOW : RED,
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
                       QStringLiteral("La machine joue en colonne %1, à vous.").arg(column + 1));
             return;
         }
@@ -457,7 +457,7 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence) 
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        const bool personWon = colour == (personPlaysRed != 0 ? RED : YELLOW);
+        const bool personWon = colour == PersonColour();
         board.Announce(cell, QStringLiteral("%1 gagne : %2.")
                                  .arg(ColourName(colour), personWon ? QStringLiteral("vous avez gagné")
                                                                     : QStringLiteral("la machine a gagné")));

@@ -49,7 +49,7 @@ class TClientArea : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TClientArea(TFmMain *form);
+    explicit TClientArea(TFmMain *owner);
 
     TBoard board;
 
@@ -170,6 +170,7 @@ private:
     void TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]);
     void TellStone(int cell, std::uint8_t colour, const QString &sentence);
     void NameLegend();
+    std::uint8_t PersonColour() const { return personPlaysRed != 0 ? RED : YELLOW; }
     void ShowMessage(const QString &text);
     void ShowDeferredMessages();
     void MachineTurn();

@@ -27,11 +27,17 @@ struct Spoken {
 };
 
 QList<Spoken> spoken;
+// Every event of a name or a description changed, and the focus events, in order.
+QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
 
 void Listen(QAccessibleEvent *event) {
+    QAccessibleInterface *object = event->accessibleInterface();
     if (event->type() == QAccessible::Focus) {
-        QAccessibleInterface *object = event->accessibleInterface();
         spoken.append({object, object->role(), object->text(QAccessible::Name), object->text(QAccessible::Description)});
+    }
+    if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged ||
+        event->type() == QAccessible::DescriptionChanged) {
+        heard.append({event->type(), object});
     }
 }
 
@@ -106,6 +112,7 @@ private slots:
     void endsSpoken();
     void newGameSpoken_data();
     void newGameSpoken();
+    void changesToldBeforeTheFocus();
     void legendAndButtonNames();
 
 private:
@@ -129,6 +136,7 @@ private:
     void Hush() {
         QCoreApplication::processEvents();
         spoken.clear();
+        heard.clear();
     }
     void Press(int column) { QTest::mouseClick(w->client, Qt::LeftButton, {}, ColumnCentre(column)); }
 
@@ -157,6 +165,7 @@ void AccessibleTest::cleanup() {
     delete w;
     w = nullptr;
     spoken.clear();
+    heard.clear();
 }
 
 void AccessibleTest::table() {
@@ -408,6 +417,48 @@ void AccessibleTest::newGameSpoken() {
         expected << Reply(w->engine, machine);
     }
     QCOMPARE(SpokenCells(), expected);
+}
+
+// A screen reader keeps the name and description it has read of an object until it is told that
+// they changed: it is, before the focus comes to the cell.
+void AccessibleTest::changesToldBeforeTheFocus() {
+    QAccessibleInterface *table = Table();
+    QAccessibleInterface *middle = table->child(38);  // column 4, bottom row
+    Keys(QStringLiteral("L"));
+    QAccessibleInterface *left = table->child(37);
+    QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{{QAccessible::Focus, left}}));
+    // The cell left keeps its news, until news of its own.
+    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer."));
+    Keys(QStringLiteral("R"));
+    QCOMPARE(middle->text(QAccessible::Description), QString());
+    Hush();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{
+        {QAccessible::NameChanged, middle}, {QAccessible::DescriptionChanged, middle},
+        {QAccessible::DescriptionChanged, table}, {QAccessible::Focus, middle}};
+    QVERIFY(heard.size() > 4);
+    QCOMPARE(heard.mid(0, 4), stone);
+    // Still the person's news while the machine's stone is told of elsewhere.
+    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Vous jouez en colonne 4. La machine réfléchit."));
+
+    // A new game: every cell emptied is told of, each once.
+    Hush();
+    w->aveclesNoirs1->trigger();
+    QList<QAccessibleInterface *> renamed;
+    for (const auto &[what, object] : heard) {
+        if (what == QAccessible::NameChanged && table->indexOfChild(object) >= 0) {
+            renamed << object;
+        }
+    }
+    QCOMPARE(renamed.size(), 2);
+    QVERIFY(renamed.contains(middle));
+    QCOMPARE(heard.last().first, QAccessible::Focus);
+    // The emptied cells have lost their news; the middle one has the new game's.
+    for (int i = 0; i < CELLS; ++i) {
+        const QString news = table->child(i)->text(QAccessible::Description);
+        QCOMPARE(news, i == 38 ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.") : QString());
+    }
 }
 
 void AccessibleTest::legendAndButtonNames() {

@@ -98,6 +98,27 @@ def main(program, bus_launcher):
             GLib.timeout_add(20, quit_events)
             Atspi.event_main()
 
+        focused = []  # (name, description) of each cell that took the focus, as the program says them
+        unheard = []  # focus events whose name or description, as a screen reader reads them, are not those
+
+        def on_focus(event):
+            if event.detail1 != 1 or event.source.getRoleName() != "table cell":
+                return
+            # The bus client's cache, from which a screen reader reads an object's texts.
+            heard = (event.source.name, event.source.description)
+            event.source.clearCache()
+            said = (event.source.name, event.source.description)
+            focused.append(said)
+            if heard != said:
+                unheard.append("heard %r, the program says %r" % (heard, said))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        # As a screen reader does: the client then also has the changes of names and descriptions,
+        # which keep its cache up to date. Before the program starts, so that it knows from its start
+        # that they are listened to.
+        pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name",
+                                               "object:property-change:accessible-description")
+
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.pop("WAYLAND_DISPLAY", None)
         started = time.monotonic()
@@ -139,29 +160,12 @@ def main(program, bus_launcher):
                 raise Failure("cell %d is named %r, not %r" % (i, name, expected))
         print("atspi: the table Plateau, %d x %d, its 42 cells empty" % (cells.nRows, cells.nColumns))
 
-        focused = []  # (name, description) of each cell that took the focus, as the program says them
-        unheard = []  # focus events whose name or description, as a screen reader reads them, are not those
-
-        def on_focus(event):
-            if event.detail1 != 1 or event.source.getRoleName() != "table cell":
-                return
-            # The bus client's cache, from which a screen reader reads an object's texts.
-            heard = (event.source.name, event.source.description)
-            event.source.clearCache()
-            said = (event.source.name, event.source.description)
-            focused.append(said)
-            if heard != said:
-                unheard.append("heard %r, the program says %r" % (heard, said))
-
-        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-        # As a screen reader does: the client then also has the changes of names and descriptions,
-        # which keep its cache up to date.
-        pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name",
-                                               "object:property-change:accessible-description")
-
         window_id = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + re.escape(TITLE) + "$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+        # The board's cell that then takes the focus is read before the key changes it: a cell's texts
+        # are read when its event is handled.
+        wait_for(5, lambda: len(focused) > 0, pump)
         subprocess.run(["xdotool", "key", "4"], check=True)
         played = time.monotonic()
 

@@ -128,7 +128,8 @@ private slots:
     void boxesHeldBackDuringThink_data();
     void boxesHeldBackDuringThink();
     void exceptionInHandlerShownAndGameGoesOn();
-    void noFocusAnywhere();
+    void focusOnTheBoardOnly();
+    void boardKeysIgnoredWhileThinking();
     void quitKey_data();
     void quitKey();
     void newGameKey_data();
@@ -1071,7 +1072,7 @@ void FmMainTest::exceptionInHandlerShownAndGameGoesOn() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::noFocusAnywhere() {
+void FmMainTest::focusOnTheBoardOnly() {
     QStringList focusable;
     for (QWidget *widget : w->findChildren<QWidget *>()) {
         // Menus are popups: the keyboard reaches them while they are open, not through focus.
@@ -1079,18 +1080,103 @@ void FmMainTest::noFocusAnywhere() {
             focusable << widget->objectName() + QLatin1Char(' ') + QLatin1String(widget->metaObject()->className());
         }
     }
-    QCOMPARE(focusable, QStringList{});
+    QCOMPARE(focusable, QStringList{QStringLiteral("client TClientArea")});
+    QCOMPARE(w->client->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 
+    // The board painted before the window had the focus, to be compared with the focused one.
+    w->engine.cells[1] = RED;
+    w->engine.cells[42] = YELLOW;
+    w->engine.cells[10] = 3;
+    w->RepaintBoard();
+    const QRect area(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size());
+    const QImage unfocused = Painted().copy(area);
     QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->client);
     QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
-    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), w->client);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Left);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Right);
+    w->RepaintBoard();
     QCoreApplication::processEvents();
-    QVERIFY(QApplication::focusWidget() == nullptr);
+    // No focus frame, no mark of the chosen column: the pixel rows of boardPixels hold as they were.
+    QCOMPARE(Painted().copy(area), unfocused);
+    SetBoard(w->engine, "");
+    w->RepaintBoard();
+
+    // Space plays the chosen column, the middle one at the start of a game, and starts no game.
+    BoxCloser boxes;
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QCOMPARE(w->engine.cells[4], RED);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    QTRY_VERIFY(!w->Thinking());
     QCOMPARE(w->personPlaysRed, 1);
     QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
+    // Return too, in the same column, which stays chosen across moves.
+    const int next = w->engine.colTop[3];
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QCOMPARE(w->engine.cells[next], RED);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QTRY_VERIFY(!w->Thinking());
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QCOMPARE(w->personPlaysRed, 1);
+
+    // A held Return or Space does not play again: not after "Coup impossible" has closed either.
+    SetBoard(w->engine, "444444");
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Coup impossible")});
+    QTRY_COMPARE(QApplication::focusWidget(), w->client);
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(w->client, &held);
+    }
+    SetBoard(w->engine, "");
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(w->client, &held);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+
+    // After a win's box as well, the board has the focus.
+    SetBoard(w->engine, "121212");
+    QTest::keyClick(w->windowHandle(), Qt::Key_1);
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Rouge gagne"));
+    QTRY_COMPARE(QApplication::focusWidget(), w->client);
+}
+
+void FmMainTest::boardKeysIgnoredWhileThinking() {
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QList<int> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return};
+    // Sent, so that they come before the machine's turn is taken from the queue.
+    QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QString());
+    QCoreApplication::sendEvent(w->client, &four);
+    QVERIFY(w->MachineTurnPending());
+    for (const int key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
+        QCoreApplication::sendEvent(w->client, &press);
+    }
+    // And in the middle of the think, through the window.
+    int redDuringThink = -1;
+    int chosenDuringThink = -1;
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        for (const int key : keys) {
+            QTest::keyClick(w->windowHandle(), Qt::Key(key));
+        }
+        redDuringThink = Stones(w->engine, RED);
+        chosenDuringThink = w->client->board.ChosenColumn();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
+    QCOMPARE(redDuringThink, 1);
+    QCOMPARE(chosenDuringThink, 3);
+    QCOMPARE(w->client->board.ChosenColumn(), 3);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(w->personPlaysRed, 1);
+    QCOMPARE(w->engine.humanToMove, 1);
 }
 
 void FmMainTest::quitKey_data() {
