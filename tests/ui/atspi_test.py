@@ -196,11 +196,13 @@ def main(program, bus_launcher):
         print("atspi: key 4 played; %d ms later the machine's reply: %r, focus event %r" %
               (reply_ms, yellow, description))
 
-        # Left onto column 3, whose lowest cell is then heard empty, and a stone there: that cell is
-        # heard again with its new content.
+        # Left onto column 3, whose lowest free cell is then heard empty, and a stone there: that cell
+        # is heard again with its new content. Column 3 is index 2 of each row, the top row first.
+        row = 1 + sum(1 for i in range(2, ROWS * COLUMNS, COLUMNS) if now[i] != "vide")
+        empty = "Colonne 3, rangée %d : vide" % row
         subprocess.run(["xdotool", "key", "Left"], check=True)
-        if not wait_for(10, lambda: any(name.startswith("Colonne 3, rangée 1 :") for name, _ in focused), pump):
-            raise Failure("Left moved the focus to no cell of column 3: %s" % focused)
+        if not wait_for(10, lambda: any(name == empty for name, _ in focused), pump):
+            raise Failure("Left did not move the focus to %r: %s" % (empty, focused))
         subprocess.run(["xdotool", "key", "Return"], check=True)
         if not wait_for(60, lambda: len(replies()) >= 2, pump):
             raise Failure("no second reply of the machine heard within 60 s: focus events %s" % focused)
@@ -208,7 +210,7 @@ def main(program, bus_launcher):
             print("atspi: focus event: %s | %s" % (name, text))
         for line in unheard:
             print("atspi: focus event %s" % line)
-        if not any(name == "Colonne 3, rangée 1 : rouge" and "3" in text for name, text in focused):
+        if not any(name == "Colonne 3, rangée %d : rouge" % row and "3" in text for name, text in focused):
             raise Failure("the stone played in column 3 was not heard")
         if unheard:
             raise Failure("%d focus events not heard as the program says them" % len(unheard))
