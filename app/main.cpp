@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "Application.h"
 #include "FmMain_.h"
 #include "quote.h"
 

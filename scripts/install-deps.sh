@@ -71,8 +71,10 @@ install_missing() {
 
 # What building the game needs.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
-# What the tests add: GoogleTest; an X server, input, screenshots and Xlib for the end-to-end
-# test; the checkers of the desktop entry, the metainfo, the man pages and the licence headers (reuse,
-# on the files git tracks); the layout check.
-TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick libx11-dev desktop-file-utils appstream appstream-compose man-db
-    reuse git clang-format-14)
+# What the tests add: GoogleTest; Qt's private headers, through which the accessibility test turns
+# accessibility on; an X server, input, screenshots and Xlib for the end-to-end tests, with a
+# session bus, the accessibility bus and Python's client of it; the checkers of the desktop entry,
+# the metainfo, the man pages and the licence headers (reuse, on the files git tracks); the layout
+# check.
+TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
+    python3-pyatspi desktop-file-utils appstream appstream-compose man-db reuse git clang-format-14)

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyleOptionMenuItem>
@@ -17,6 +18,22 @@ namespace {
 constexpr int CAPTION_MARGIN = 150;
 
 }  // namespace
+
+// The resources live in a static library; outside any namespace, as Q_INIT_RESOURCE requires.
+void LoadResources() {
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(tavello);
+        return true;
+    }();
+    (void)loaded;
+}
+
+void InitApplication() {
+    LoadResources();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
+    QApplication::setStyle(new TStyle(QApplication::style()->name()));
+}
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

@@ -24,6 +24,13 @@ private:
     std::function<void(const QString &)> exceptionSink;
 };
 
+// Names the application "Jeu de Tavello" (the caption of every message box), gives it its icon and
+// sets the look of menus and boxes. Called once, after the application object is made.
+void InitApplication();
+
+// Makes the program's pictures (icons, glyphs) available; any number of calls.
+void LoadResources();
+
 // The message box of the program: no icon, the application's name as its caption, and wide enough
 // for a window manager to show that caption whole.
 void ShowMessageBox(QWidget *parent, const QString &text);

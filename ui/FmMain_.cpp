@@ -2,10 +2,12 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "FmMain_.h"
 
+#include "Application.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -16,62 +18,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 namespace {
 
-// Board geometry, in client pixels.
-constexpr int BOARD_LEFT = 20;
-constexpr int BOARD_TOP = 40;
-constexpr int BOARD_RIGHT = 370;   // excluded
-constexpr int BOARD_BOTTOM = 340;  // the click area includes it
-constexpr int CELL = 50;
-constexpr int DIGITS_TOP = 345;
-// What RepaintBoard redraws: the board with its 2-pixel grid and the column numbers below it.
-const QRect BOARD_AREA(QPoint(BOARD_LEFT - 2, BOARD_TOP - 2), QPoint(BOARD_RIGHT + 2, DIGITS_TOP + 16));
-
-const QColor BOARD_COLOUR(132, 116, 243);
 const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
-const QColor YELLOW_STONE(255, 255, 0);
 
 QFont WindowFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return font;
 }
-
-constexpr int STONE = 44;  // a stone's width and height, outline included
-constexpr int STONE_INSET = 3;  // from its cell's top-left grid lines
-
-void DrawStone(QPainter &painter, const QPoint &at, const QColor &fill) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(fill);
-    // With its 1-pixel outline the circle is 44 pixels across.
-    painter.drawEllipse(QRect(at, QSize(STONE - 1, STONE - 1)));
-}
-
-// Around the stone in its image: at a device pixel ratio above 1 the outline's outer half falls
-// outside the stone's box.
-constexpr int STONE_MARGIN = 1;
-
-// One stone, drawn once at the screen's own resolution: copying it is many times faster than
-// drawing 42 ellipses at each repaint, and as sharp as drawing them.
-QImage StoneImage(const QColor &fill, qreal ratio) {
-    const int side = int(std::lround((STONE + 2 * STONE_MARGIN) * ratio));
-    QImage stone(side, side, QImage::Format_ARGB32_Premultiplied);
-    stone.setDevicePixelRatio(ratio);
-    stone.fill(Qt::transparent);
-    QPainter painter(&stone);
-    DrawStone(painter, QPoint(STONE_MARGIN, STONE_MARGIN), fill);
-    return stone;
-}
-
-// A copied image stays on whole device pixels; drawn in place, the stones match at any ratio.
-bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
 
 // Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
 constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand,  Qt::Key_Eacute,   Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
@@ -89,23 +51,25 @@ void SetAutoSizeCaption(QLabel *label, const char *text) {
     label->adjustSize();
 }
 
+// The column tops of an empty board, against which the machine's opening stone is found.
+constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
+
+QString ColourName(std::uint8_t colour) { return colour == RED ? QStringLiteral("Rouge") : QStringLiteral("Jaune"); }
+
+QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
+
+QString NewGameSentence(bool personRed) {
+    return personRed ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.")
+                     : QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
+}
+
+// The client area's interface for screen readers, with the board's table among its children.
+QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object) {
+    auto *area = qobject_cast<TClientArea *>(object);
+    return area != nullptr ? area->board.NewHostInterface() : nullptr;
+}
+
 }  // namespace
-
-// The resources live in a static library; outside any namespace, as Q_INIT_RESOURCE requires.
-static void LoadResources() {
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(tavello);
-        return true;
-    }();
-    (void)loaded;
-}
-
-void InitApplication() {
-    LoadResources();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
-    QApplication::setStyle(new TStyle(QApplication::style()->name()));
-}
 
 QPoint WindowPlacement(const QSize &size, const QRect &available) {
     const QPoint centred = available.center() - QRect(QPoint(0, 0), size).center();
@@ -129,7 +93,7 @@ int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers) {
     return found == end ? -1 : int(found - FRENCH_TOP_ROW);
 }
 
-TShape::TShape(QWidget *parent, const QColor &brush) : QWidget(parent), brush(brush) {}
+TShape::TShape(QWidget *parent, const QColor &fill) : QWidget(parent), brush(fill) {}
 
 void TShape::paintEvent(QPaintEvent *) {
     QPainter painter(this);
@@ -140,7 +104,15 @@ void TShape::paintEvent(QPaintEvent *) {
     painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
 }
 
-TClientArea::TClientArea(TFmMain *form) : QWidget(form), form(form) {}
+TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ClientAreaAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // The only widget of the window that takes the focus: the board's keys come here.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void TClientArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
@@ -152,12 +124,35 @@ void TClientArea::mousePressEvent(QMouseEvent *event) {
     form->FormMouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
+void TClientArea::keyPressEvent(QKeyEvent *event) {
+    if (!form->BoardKeyDown(*event)) {
+        QWidget::keyPressEvent(event);  // ignored, so the window has it
+    }
+}
+
+// Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
+void TClientArea::focusInEvent(QFocusEvent *) {
+    // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
+    // after that, so that the reader is left on the cell.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                board.AnnounceAgain();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TClientArea::focusOutEvent(QFocusEvent *) {}
+
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     LoadResources();
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     BuildLayout();
+    AddShortcuts();
 
     engine.view = this;
     engine.InitLineTables();
@@ -167,6 +162,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     tableCreated = true;
     engine.timeLimit = 2;  // the level checked at start, "2 sec (facile)"
     engine.NewGame(RED);
+    client->board.SetFocusedCell(client->board.ColumnCell(TBoard::FIRST_CHOSEN_COLUMN), NewGameSentence(true));
     FormCreate();
 }
 
@@ -247,6 +243,8 @@ void TFmMain::BuildLayout() {
     client->setFixedSize(489, 403);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Given to the board as soon as the window is active.
+    client->setFocus();
 
     // The toolbar: a raised outer and a lowered inner bevel.
     Panel1 = new QFrame(client);
@@ -260,6 +258,7 @@ void TFmMain::BuildLayout() {
 
     SpeedButton1 = AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm",
                                   QStringLiteral("Nouvelle partie"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Nouvelle partie"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFmMain::SpeedButton1Click);
 
     LabelRelief1 = new TLabelRelief(Panel1);
@@ -334,16 +333,32 @@ void TFmMain::BuildLayout() {
     Shape1 = new TShape(client, RED_STONE);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(388, 306, 17, 17);
+    Shape1->setAccessibleName(QStringLiteral("Rouge"));
     Shape2 = new TShape(client, QColor(255, 255, 128));
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(384, 325, 25, 17);
+    Shape2->setAccessibleName(QStringLiteral("Jaune"));
     LblRouge = AddLabel(client, "LblRouge", 411, 309, 60, 13, QStringLiteral("Joueur"));
     SetTextColour(LblRouge, Qt::black);
     LblJaune = AddLabel(client, "LblJaune", 411, 327, 60, 13, QStringLiteral("Machine"));
     SetTextColour(LblJaune, Qt::black);
+    NameLegend();
 
     adjustSize();
     move(WindowPlacement(size(), screen()->availableGeometry()));
+}
+
+void TFmMain::AddShortcuts() {
+    // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
+    // fires while a box is open, as the box is then the active window.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    // A new game in which the person keeps the current colour; StartGame refuses it during a think.
+    auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    connect(newGame, &QShortcut::activated, this, [this] { StartGame(personPlaysRed != 0 ? RED : YELLOW); });
+    // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
+    auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
 }
 
 void TFmMain::FormCreate() {
@@ -357,57 +372,40 @@ void TFmMain::FormCreate() {
 void TFmMain::Quitter1Click() { close(); }
 
 void TFmMain::FormPaint(QPainter &painter) {
-    painter.fillRect(QRect(QPoint(BOARD_LEFT, BOARD_TOP), QPoint(BOARD_RIGHT - 1, BOARD_BOTTOM - 1)), BOARD_COLOUR);
-
-    painter.setPen(QPen(Qt::black, 2));
-    for (int i = 0; i <= COLUMNS; ++i) {
-        painter.drawLine(BOARD_LEFT + CELL * i, BOARD_TOP, BOARD_LEFT + CELL * i, BOARD_BOTTOM);
-    }
-    for (int i = 0; i <= ROWS; ++i) {
-        painter.drawLine(BOARD_LEFT, BOARD_TOP + CELL * i, BOARD_RIGHT, BOARD_TOP + CELL * i);
-    }
-
-    // Each column number stands in a silver box as large as its text.
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(SILVER);
-    const int ascent = QFontMetrics(font(), painter.device()).ascent();
-    for (int i = 0; i < COLUMNS; ++i) {
-        painter.drawText(QPoint(45 + CELL * i, DIGITS_TOP + ascent), QString(QChar('1' + i)));
-    }
-    painter.setBackgroundMode(Qt::TransparentMode);
-
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const bool copy = CopiesExactly(ratio);
-    if (copy && ratio != stoneRatio) {
-        redStone = StoneImage(RED_STONE, ratio);
-        yellowStone = StoneImage(YELLOW_STONE, ratio);
-        stoneRatio = ratio;
-    }
-    // The search never writes the board: while it runs, this is still the position it started from.
-    const std::uint8_t *const cells = engine.cells;
-    for (int n = 1; n <= CELLS; ++n) {
-        if (cells[n] == EMPTY) {
-            continue;
-        }
-        const int column = (n - 1) % COLUMNS;
-        const int screenRow = ROWS - 1 - (n - 1) / COLUMNS;
-        // The stone's box goes from (23, 43) to (67, 87) of its cell.
-        const QPoint at(BOARD_LEFT + STONE_INSET + CELL * column, BOARD_TOP + STONE_INSET + CELL * screenRow);
-        if (copy) {
-            painter.drawImage(at - QPoint(STONE_MARGIN, STONE_MARGIN), cells[n] == RED ? redStone : yellowStone);
-        } else {
-            DrawStone(painter, at, cells[n] == RED ? RED_STONE : YELLOW_STONE);
-        }
-    }
+    client->board.Paint(painter, font(), palette().color(QPalette::WindowText));
 }
 
 void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
-    if (X < BOARD_LEFT || X >= BOARD_RIGHT || Y < BOARD_TOP || Y > BOARD_BOTTOM) {
-        return;
+    const int column = TBoard::ColumnAt(QPoint(X, Y));
+    if (column >= 0) {
+        PlayColumn(column);
     }
-    PlayColumn((X - BOARD_LEFT) / CELL);
+}
+
+bool TFmMain::BoardKeyDown(const QKeyEvent &event) {
+    const TBoardKey key = BoardKeyOf(event.key(), event.modifiers());
+    if (key == TBoardKey::None) {
+        return false;
+    }
+    // While the machine thinks the chosen column stays where it is, and nothing is played.
+    if (thinking || machineTurnPending) {
+        return true;
+    }
+    if (key == TBoardKey::Left || key == TBoardKey::Right) {
+        MoveChosenColumn(key == TBoardKey::Left ? -1 : 1);
+    } else if (!event.isAutoRepeat()) {
+        // As with the digits: a held Return that closed "Coup impossible" must not play the column again.
+        PlayColumn(client->board.ChosenColumn());
+    }
+    return true;
+}
+
+void TFmMain::MoveChosenColumn(int step) {
+    TBoard &board = client->board;
+    const int column = std::clamp(board.ChosenColumn() + step, 0, COLUMNS - 1);
+    board.ChooseColumn(column);
+    const int cell = board.ColumnCell(column);
+    board.Announce(cell, engine.cells[cell] != EMPTY ? FullColumnSentence(column) : QString());
 }
 
 void TFmMain::keyPressEvent(QKeyEvent *event) {
@@ -428,9 +426,52 @@ void TFmMain::PlayColumn(int column) {
     if (engine.humanToMove == 0 || machineTurnPending) {
         return;
     }
+    TBoard &board = client->board;
+    // The column played, by any means, is where Left and Right go on from.
+    board.ChooseColumn(column);
     if (engine.PlayHumanMove(column) != 0) {
+        board.Announce(board.ColumnCell(column), FullColumnSentence(column));
         ShowMessage(QStringLiteral("Coup impossible"));
+        return;
     }
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(),
+              QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1));
+}
+
+void TFmMain::TellNewGame() {
+    TBoard &board = client->board;
+    board.Announce(board.ColumnCell(board.ChosenColumn()), NewGameSentence(personPlaysRed != 0));
+}
+
+void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]) {
+    for (int column = 0; column < COLUMNS; ++column) {
+        if (engine.colTop[column] != topsBefore[column]) {
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
+                      QStringLiteral("La machine joue en colonne %1, à vous.").arg(column + 1));
+            return;
+        }
+    }
+}
+
+void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence) {
+    TBoard &board = client->board;
+    // After either side's stone, the board is closed to the person only when that stone has won.
+    if (engine.humanToMove == 0) {
+        const bool personWon = colour == PersonColour();
+        board.Announce(cell, QStringLiteral("%1 gagne : %2.")
+                                 .arg(ColourName(colour), personWon ? QStringLiteral("vous avez gagné")
+                                                                    : QStringLiteral("la machine a gagné")));
+    } else if (board.Full()) {
+        board.Announce(cell, QStringLiteral("Plateau plein : partie nulle."));
+    } else {
+        board.Announce(cell, sentence);
+    }
+}
+
+void TFmMain::NameLegend() {
+    // A screen reader reads the label alone: it says which colour it stands beside.
+    LblRouge->setAccessibleName(QStringLiteral("Rouge : ") + LblRouge->text());
+    LblJaune->setAccessibleName(QStringLiteral("Jaune : ") + LblJaune->text());
 }
 
 void TFmMain::aveclesNoirs1Click() { StartGame(RED); }
@@ -445,12 +486,28 @@ void TFmMain::StartGame(std::uint8_t person) {
     LblRouge->setText(personRed ? QStringLiteral("Joueur") : QStringLiteral("Machine"));
     LblJaune->setText(personRed ? QStringLiteral("Machine") : QStringLiteral("Joueur"));
     personPlaysRed = personRed ? 1 : 0;
+    NameLegend();
     machineTurnPending = false;  // a turn left over from the last game never plays in this one
+    // Painted at the think's first pass over pending events: the emptied board, not the last game's
+    // stones for the whole opening think.
+    client->update(TBoard::Area());
+    client->board.ChooseColumn(TBoard::FIRST_CHOSEN_COLUMN);
     if (personRed) {
         engine.NewGame(RED);
+        TellNewGame();
     } else {
+        // Told at the opening think's first pause, once NewGame has emptied the board.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!closing) {
+                    TellNewGame();
+                }
+            },
+            Qt::QueuedConnection);
         // The machine has red: NewGame plays its first stone before it returns, without the busy cursor.
         RunThink([this] { engine.NewGame(YELLOW); });
+        TellMachineStone(EMPTY_TOPS);
     }
     RepaintBoard();
     ShowDeferredMessages();
@@ -475,7 +532,7 @@ void TFmMain::choix_niveau(QAction *sender) {
     engine.timeLimit = sender->data().toInt();
 }
 
-void TFmMain::RepaintBoard() { client->repaint(BOARD_AREA); }
+void TFmMain::RepaintBoard() { client->repaint(TBoard::Area()); }
 
 void TFmMain::PostNotification(int code) {
     if (closing) {
@@ -550,7 +607,14 @@ void TFmMain::Announce(const QString &text) {
     ShowMessage(text);
 }
 
-void TFmMain::ShowMessage(const QString &text) { ShowMessageBox(this, text); }
+void TFmMain::ShowMessage(const QString &text) {
+    ShowMessageBox(this, text);
+    // The board has the keyboard again, also where no window manager hands the activation back.
+    if (!closing && isVisible()) {
+        activateWindow();
+        client->setFocus();
+    }
+}
 
 void TFmMain::ShowDeferredMessages() {
     while (!deferredMessages.isEmpty() && !closing) {
@@ -559,9 +623,12 @@ void TFmMain::ShowDeferredMessages() {
 }
 
 void TFmMain::MachineTurn() {
+    std::int16_t topsBefore[COLUMNS];
+    std::copy(std::begin(engine.colTop), std::end(engine.colTop), topsBefore);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunThink([this] { engine.ThinkAndPlay(engine.machineColor); });
     QApplication::restoreOverrideCursor();
+    TellMachineStone(topsBefore);
     ShowDeferredMessages();
 }
 

@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include <QColor>
-#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
 
-#include "Application.h"
+#include "Board.h"
 #include "Lbrelief.h"
 #include "engine.h"
 #include "view.h"
@@ -24,11 +23,6 @@ class QPainter;
 class QToolButton;
 class TFmMain;
 
-// Names the application "Jeu de Tavello" (the caption of every message box), gives it its icon and
-// maps the window's fonts onto installed ones and sets the look of menus and boxes. Called once,
-// after the QApplication is made.
-void InitApplication();
-
 // Where a window of `size` goes: centred on the free screen area, but never with its top-left corner,
 // and so its menu bar, off that area when it is larger than the area.
 QPoint WindowPlacement(const QSize &size, const QRect &available);
@@ -40,7 +34,7 @@ int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers);
 // A circle filled with one colour and outlined in black, centred in its box.
 class TShape : public QWidget {
 public:
-    TShape(QWidget *parent, const QColor &brush);
+    TShape(QWidget *parent, const QColor &fill);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,15 +43,22 @@ private:
     QColor brush;
 };
 
-// The window's client area, below the menu bar: the board is painted on it and its presses are
-// the person's moves.
+// The window's client area, below the menu bar: the board is painted on it, its presses are the
+// person's moves, and it holds the keyboard focus for the board's keys.
 class TClientArea : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit TClientArea(TFmMain *form);
+    explicit TClientArea(TFmMain *owner);
+
+    TBoard board;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;  // a double click's second press comes here too
+    void keyPressEvent(QKeyEvent *event) override;      // only the board's keys; the rest go to the window
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     TFmMain *form;
@@ -116,6 +117,8 @@ public:
     void Quitter1Click();
     void FormPaint(QPainter &painter);  // the board as the engine shows it, never a stone it only tries
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    // Left, Right, Return and Space on the focused board; false for a key the board does not use.
+    bool BoardKeyDown(const QKeyEvent &event);
     void FormCreate();
     void aveclesNoirs1Click();
     void aveclesBlancs1Click();
@@ -154,6 +157,7 @@ protected:
 
 private:
     void BuildLayout();
+    void AddShortcuts();  // Ctrl+Q, Ctrl+N and F10
     QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                      const QString &caption = QString());
     QToolButton *AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,
@@ -161,6 +165,12 @@ private:
     QAction *AddLevel(const char *name, int seconds, const QString &caption);
     void StartGame(std::uint8_t person);  // a new game with the person playing `person`
     void PlayColumn(int column);          // the person's move, from a press or a key
+    void MoveChosenColumn(int step);
+    void TellNewGame();
+    void TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]);
+    void TellStone(int cell, std::uint8_t colour, const QString &sentence);
+    void NameLegend();
+    std::uint8_t PersonColour() const { return personPlaysRed != 0 ? RED : YELLOW; }
     void ShowMessage(const QString &text);
     void ShowDeferredMessages();
     void MachineTurn();
@@ -172,8 +182,4 @@ private:
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
     QStringList deferredMessages;     // boxes held back while a think runs
-    // The stones, drawn once for the device pixel ratio they were last painted at.
-    QImage redStone;
-    QImage yellowStone;
-    qreal stoneRatio = 0;
 };

@@ -226,6 +226,25 @@ Count CountBoard(const QImage &shot, const Game &game) {
     return count;
 }
 
+// Pixels of stones on the board itself (x 20 to 369, y 40 to 339 of the client area), read straight
+// from the X server, which is many times quicker than a screenshot.
+int StonePixels(const XServer &screen, const Game &game) {
+    const QPoint at = game.client + QPoint(20, 40);
+    XImage *image = XGetImage(screen.x, DefaultRootWindow(screen.x), at.x(), at.y(), 350, 300, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        Fail(QStringLiteral("cannot read the board from the X server"));
+    }
+    int stones = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const QRgb pixel = QRgb(XGetPixel(image, x, y)) | 0xff000000;
+            stones += pixel == RED_STONE || pixel == YELLOW_STONE;
+        }
+    }
+    XDestroyImage(image);
+    return stones;
+}
+
 void Click(const XServer &screen, const Game &game, QPoint at) {
     const QPoint global = game.client + at;
     Run(screen, QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -241,6 +260,18 @@ void ChooseLevel(const XServer &screen, const Game &game, const QStringList &mov
     QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
                      QStringLiteral("Left")};
     Run(screen, QStringLiteral("xdotool"), keys + moves + QStringList{QStringLiteral("Return")});
+}
+
+// "Machine / Joueur" from the keyboard: the menu "&Fichier", its submenu "Nouvelle partie", the
+// submenu's second item. `command` starts as the last key is sent.
+void ChooseMachineJoueur(const XServer &screen, const Game &game, QElapsedTimer &command) {
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                            QString::number(game.window)});
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                                            QStringLiteral("alt+f"), QStringLiteral("Right"), QStringLiteral("Down")});
+    QThread::msleep(150);
+    command.start();
+    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 // Waits until the window's board is painted; returns the screen as it then is.
@@ -393,6 +424,42 @@ int Test(const QString &program, const QString &output) {
         ChooseLevel(screen, game, {});
         const qint64 ms = CloseDuringThink(screen, game, shot);
         std::printf("e2e: level 1 s: closed during a think, program ended with status 0 after %lld ms\n", ms);
+    }
+
+    // "Machine / Joueur" at "10 sec (pas mal)" after a game with stones: the emptied board is on the
+    // screen during the machine's whole opening think, not the last game's stones.
+    {
+        Game game;
+        Launch(screen, program, game);
+        const QImage shot = SeeTheBoard(screen, game);
+        PlayAndSeeTheStone(screen, game, shot, QPoint(195, 190));  // column 4
+        if (!WaitFor(30000, [&] { return CountBoard(Screenshot(screen), game).yellow >= STONE_PIXELS; })) {
+            Fail(QStringLiteral("the machine did not answer"));
+        }
+        ChooseLevel(screen, game, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
+        QElapsedTimer think;
+        ChooseMachineJoueur(screen, game, think);
+        if (!WaitFor(5000, [&] { return StonePixels(screen, game) == 0; })) {
+            Fail(QStringLiteral("the last game's stones were still on the screen 5 s into the opening think"));
+        }
+        const qint64 emptiedMs = think.elapsed();
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 1000 - think.elapsed())));
+        const QImage opening = Screenshot(screen);
+        const qint64 shotMs = think.elapsed();
+        opening.save(output + QStringLiteral("/e2e-opening.png"));
+        const Count count = CountBoard(opening, game);
+        if (count.red > 0 || count.yellow > 0 || count.board < 50000) {
+            Fail(QStringLiteral("%1 ms into the opening think the board is not empty (red %2, yellow %3 pixels)")
+                     .arg(shotMs)
+                     .arg(count.red)
+                     .arg(count.yellow));
+        }
+        std::printf("e2e: level 10 s, Machine / Joueur after a game: the board was empty on the screen %lld ms "
+                    "after the command, and still at %lld ms, %s\n",
+                    emptiedMs, shotMs, qPrintable(output + QStringLiteral("/e2e-opening.png")));
+        const qint64 ms = CloseAndWaitForTheEnd(screen, game, 10000);
+        std::printf("e2e: level 10 s: closed during the opening think, program ended with status 0 after %lld ms\n",
+                    ms);
     }
 
     // At "1 min (fou)" the think would last a minute: only the close can end it within 10 s.

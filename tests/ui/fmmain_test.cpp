@@ -22,7 +22,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "Application.h"
 #include "FmMain_.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -31,46 +33,6 @@ const QColor BLACK(0, 0, 0);
 const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
 const QColor YELLOW_STONE(255, 255, 0);
-
-int Stones(const TEngine &engine, std::uint8_t colour) {
-    int count = 0;
-    for (int n = 1; n <= CELLS; ++n) {
-        count += engine.cells[n] == colour;
-    }
-    return count;
-}
-
-// Closes every message box as soon as it is up (from a click, from the hook or inside a think),
-// writing down its caption, text and look, and whether `window` was thinking then.
-class BoxCloser : public QObject {
-public:
-    QStringList texts;
-    QStringList captions;
-    QList<int> widths;
-    QList<bool> okIcons;
-    QList<bool> duringThink;
-    QList<int> stonesOnBoard;
-
-    explicit BoxCloser(const TFmMain *window = nullptr) {
-        timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [this, window] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible()) {
-                captions << box->windowTitle();
-                texts << box->text();
-                widths << box->width();
-                okIcons << !box->button(QMessageBox::Ok)->icon().isNull();
-                duringThink << (window != nullptr && window->Thinking());
-                stonesOnBoard << (window != nullptr ? Stones(window->engine, RED) + Stones(window->engine, YELLOW) : 0);
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer.start();
-    }
-
-private:
-    QTimer timer;
-};
 
 // Sees the events that reach it through its own event().
 class Receiver : public QObject {
@@ -85,7 +47,7 @@ public:
 // Runs `seen` when the object it filters receives a close event.
 class CloseWatcher : public QObject {
 public:
-    explicit CloseWatcher(std::function<void()> seen) : seen(std::move(seen)) {}
+    explicit CloseWatcher(std::function<void()> onClose) : seen(std::move(onClose)) {}
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Close) {
             seen();
@@ -111,25 +73,6 @@ public:
         return QObject::event(e);
     }
 };
-
-
-// Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
-// game had gone that way, with the person to move.
-void SetBoard(TEngine &engine, const char *moves) {
-    std::memset(engine.cells, EMPTY, sizeof engine.cells);
-    for (int c = 0; c < COLUMNS; ++c) {
-        engine.colTop[c] = std::int16_t(c + 1);
-    }
-    std::uint8_t colour = RED;
-    for (const char *m = moves; *m != '\0'; ++m) {
-        const int column = *m - '1';
-        engine.cells[engine.colTop[column]] = colour;
-        engine.colTop[column] = std::int16_t(engine.colTop[column] + COLUMNS);
-        colour = OtherColour(colour);
-    }
-    engine.moveNumber = std::int16_t(std::strlen(moves));
-    engine.humanToMove = 1;
-}
 
 QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
 
@@ -168,6 +111,8 @@ private slots:
     void winBoxes_data();
     void winBoxes();
     void machineJoueur();
+    void newGameBoardShownDuringOpeningThink_data();
+    void newGameBoardShownDuringOpeningThink();
     void wholeGame_data();
     void wholeGame();
     void speedButtonAlternatesSides();
@@ -183,7 +128,13 @@ private slots:
     void boxesHeldBackDuringThink_data();
     void boxesHeldBackDuringThink();
     void exceptionInHandlerShownAndGameGoesOn();
-    void noFocusAnywhere();
+    void focusOnTheBoardOnly();
+    void boardKeysIgnoredWhileThinking();
+    void quitKey_data();
+    void quitKey();
+    void newGameKey_data();
+    void newGameKey();
+    void menuKey();
     void keys_data();
     void keys();
     void keysIgnoredWhileThinking();
@@ -359,6 +310,17 @@ void FmMainTest::menus() {
     QCOMPARE(sides[0]->text(), QStringLiteral("Joueur / Machine"));
     QCOMPARE(sides[1], w->aveclesBlancs1);
     QCOMPARE(sides[1]->text(), QStringLiteral("Machine / Joueur"));
+
+    // The desktop's keys are the window's: no action carries a shortcut, which Qt would print
+    // beside its text.
+    QStringList withShortcut;
+    for (QAction *action : w->findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty() || action->text().contains(QLatin1Char('\t'))) {
+            withShortcut << action->text();
+        }
+    }
+    QCOMPARE(withShortcut, QStringList{});
+    QCOMPARE(w->N1min1->text(), QStringLiteral("1 min (fou)"));
 
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Fichier1")), w->Fichier1);
     QCOMPARE(w->findChild<QMenu *>(QStringLiteral("Niveau1")), w->Niveau1);
@@ -631,6 +593,51 @@ void FmMainTest::machineJoueur() {
     QTRY_COMPARE(Stones(w->engine, RED), 2);
 }
 
+void FmMainTest::newGameBoardShownDuringOpeningThink_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addRow("Machine / Joueur") << "Machine / Joueur";
+    QTest::addRow("the toolbar's button") << "button";
+    QTest::addRow("Ctrl+N, the person keeping yellow") << "Ctrl+N";
+}
+
+// The last game's stones leave the screen as the machine's opening think starts, not when it ends.
+void FmMainTest::newGameBoardShownDuringOpeningThink() {
+    QFETCH(QString, command);
+    const QRect board(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size());
+    const QImage emptyBoard = Painted().copy(board);
+    if (command == QStringLiteral("Ctrl+N")) {
+        w->aveclesBlancs1->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    // A game with stones of both colours.
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) >= 1);
+    QVERIFY(Painted().copy(board) != emptyBoard);
+
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    QImage shown;
+    int stonesShown = -1;
+    // Well into the think, after its first pauses: what the screen has is what was painted then.
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        shown = Painted().copy(board);
+        stonesShown = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+        w->close();
+    });
+    if (command == QStringLiteral("button")) {
+        QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    } else if (command == QStringLiteral("Ctrl+N")) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    } else {
+        w->aveclesBlancs1->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isNull() && !w->Thinking(), 60000);
+    QCOMPARE(stonesShown, 0);
+    QCOMPARE(shown.convertToFormat(emptyBoard.format()), emptyBoard);
+    QCOMPARE(w->personPlaysRed, 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+}
+
 void FmMainTest::wholeGame_data() {
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<QString>("box");
@@ -901,6 +908,7 @@ void FmMainTest::closeDuringThink_data() {
 
     QTest::newRow("close box, mid-iteration") << "close box" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("Quitter, mid-iteration") << "Quitter" << true << LONG_THINK_DEPTH << "" << 3;
+    QTest::newRow("Ctrl+Q, mid-iteration") << "Ctrl+Q" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("close box, mid-iteration, at 1 min") << "close box" << true << 0 << "" << 3;
     QTest::newRow("close box, mid-iteration, Machine / Joueur") << "close box" << true << LONG_THINK_DEPTH
                                                                 << "opening" << -1;
@@ -926,6 +934,9 @@ void FmMainTest::closeDuringThink() {
     if (!moves.isEmpty() && !opening) {
         SetBoard(w->engine, qPrintable(moves));
     }
+    if (how == QStringLiteral("Ctrl+Q")) {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
     BoxCloser boxes(w);
     // Taken when the window receives the close, however it was asked for.
     QString variationAtClose;
@@ -938,6 +949,8 @@ void FmMainTest::closeDuringThink() {
     auto close = [&] {
         if (how == QStringLiteral("Quitter")) {
             w->Quitter1->trigger();
+        } else if (how == QStringLiteral("Ctrl+Q")) {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         } else if (how == QStringLiteral("quit event")) {
             QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
         } else {
@@ -1059,7 +1072,7 @@ void FmMainTest::exceptionInHandlerShownAndGameGoesOn() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::noFocusAnywhere() {
+void FmMainTest::focusOnTheBoardOnly() {
     QStringList focusable;
     for (QWidget *widget : w->findChildren<QWidget *>()) {
         // Menus are popups: the keyboard reaches them while they are open, not through focus.
@@ -1067,18 +1080,208 @@ void FmMainTest::noFocusAnywhere() {
             focusable << widget->objectName() + QLatin1Char(' ') + QLatin1String(widget->metaObject()->className());
         }
     }
-    QCOMPARE(focusable, QStringList{});
+    QCOMPARE(focusable, QStringList{QStringLiteral("client TClientArea")});
+    QCOMPARE(w->client->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 
+    // The board painted before the window had the focus, to be compared with the focused one.
+    w->engine.cells[1] = RED;
+    w->engine.cells[42] = YELLOW;
+    w->engine.cells[10] = 3;
+    w->RepaintBoard();
+    const QRect area(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size());
+    const QImage unfocused = Painted().copy(area);
     QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->client);
     QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
-    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), w->client);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Left);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Right);
+    w->RepaintBoard();
     QCoreApplication::processEvents();
-    QVERIFY(QApplication::focusWidget() == nullptr);
+    // No focus frame, no mark of the chosen column: the pixel rows of boardPixels hold as they were.
+    QCOMPARE(Painted().copy(area), unfocused);
+    SetBoard(w->engine, "");
+    w->RepaintBoard();
+
+    // Space plays the chosen column, the middle one at the start of a game, and starts no game.
+    BoxCloser boxes;
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QCOMPARE(w->engine.cells[4], RED);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    QTRY_VERIFY(!w->Thinking());
     QCOMPARE(w->personPlaysRed, 1);
     QCOMPARE(w->LblRouge->text(), QStringLiteral("Joueur"));
+    // Return too, in the same column, which stays chosen across moves.
+    const int next = w->engine.colTop[3];
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QCOMPARE(w->engine.cells[next], RED);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QTRY_VERIFY(!w->Thinking());
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QCOMPARE(w->personPlaysRed, 1);
+
+    // A held Return or Space does not play again: not after "Coup impossible" has closed either.
+    SetBoard(w->engine, "444444");
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Coup impossible")});
+    QTRY_COMPARE(QApplication::focusWidget(), w->client);
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(w->client, &held);
+    }
+    SetBoard(w->engine, "");
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(w->client, &held);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+
+    // After a win's box as well, the board has the focus.
+    SetBoard(w->engine, "121212");
+    QTest::keyClick(w->windowHandle(), Qt::Key_1);
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Rouge gagne"));
+    QTRY_COMPARE(QApplication::focusWidget(), w->client);
+}
+
+void FmMainTest::boardKeysIgnoredWhileThinking() {
+    w->engine.depthCap = LONG_THINK_DEPTH;
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QList<int> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return};
+    // Sent, so that they come before the machine's turn is taken from the queue.
+    QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QString());
+    QCoreApplication::sendEvent(w->client, &four);
+    QVERIFY(w->MachineTurnPending());
+    for (const int key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
+        QCoreApplication::sendEvent(w->client, &press);
+    }
+    // And in the middle of the think, through the window.
+    int redDuringThink = -1;
+    int chosenDuringThink = -1;
+    AtMidIteration(LONG_THINK_DEPTH, [&] {
+        for (const int key : keys) {
+            QTest::keyClick(w->windowHandle(), Qt::Key(key));
+        }
+        redDuringThink = Stones(w->engine, RED);
+        chosenDuringThink = w->client->board.ChosenColumn();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
+    QCOMPARE(redDuringThink, 1);
+    QCOMPARE(chosenDuringThink, 3);
+    QCOMPARE(w->client->board.ChosenColumn(), 3);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QCOMPARE(w->personPlaysRed, 1);
+    QCOMPARE(w->engine.humanToMove, 1);
+}
+
+void FmMainTest::quitKey_data() {
+    QTest::addColumn<bool>("boxOpen");
+    QTest::addRow("at rest: the window closes") << false;
+    QTest::addRow("while a box is open: the box has the keyboard") << true;
+}
+
+// Ctrl+Q during a think: a row of closeDuringThink.
+void FmMainTest::quitKey() {
+    QFETCH(bool, boxOpen);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    bool closedWithBox = false;
+    QTimer atBox;
+    if (boxOpen) {
+        SetBoard(w->engine, "111111");
+        atBox.setInterval(5);
+        connect(&atBox, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !QTest::qWaitForWindowActive(box)) {
+                return;
+            }
+            atBox.stop();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            closedWithBox = !w->isVisible();
+            box->button(QMessageBox::Ok)->click();
+        });
+        atBox.start();
+        Press(45, 100);  // "Coup impossible"
+        QVERIFY(!atBox.isActive());
+        QVERIFY(!closedWithBox);
+        QVERIFY(w->isVisible());
+        // Offscreen, the window is not made active again by itself once the box is gone.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!w->isVisible());
+}
+
+void FmMainTest::newGameKey_data() {
+    QTest::addColumn<bool>("personRed");
+    QTest::addColumn<bool>("duringThink");
+    QTest::addRow("the person has red") << true << false;
+    QTest::addRow("the person has yellow") << false << false;
+    QTest::addRow("during a think: nothing") << true << true;
+}
+
+void FmMainTest::newGameKey() {
+    QFETCH(bool, personRed);
+    QFETCH(bool, duringThink);
+    if (!personRed) {
+        w->aveclesBlancs1->trigger();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString rouge = w->LblRouge->text();
+    const QString jaune = w->LblJaune->text();
+    int stonesAtKey = -1;
+    if (duringThink) {
+        AtFirstPause([&] {
+            QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+            stonesAtKey = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+        });
+    }
+    Press(ColumnCentre(3).x(), ColumnCentre(3).y());
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    if (duringThink) {
+        // The game went on: the person's stone, then the machine's.
+        QCOMPARE(stonesAtKey, 1);
+        QCOMPARE(Stones(w->engine, RED), 1);
+        QCOMPARE(w->engine.cells[4], RED);
+        QCOMPARE(w->engine.humanToMove, 1);
+        return;
+    }
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w->personPlaysRed, personRed ? 1 : 0);
+    QCOMPARE(w->LblRouge->text(), rouge);
+    QCOMPARE(w->LblJaune->text(), jaune);
+    // A new game: empty, or with the machine's opening stone when it has red.
+    QCOMPARE(Stones(w->engine, RED), personRed ? 0 : 1);
+    QCOMPARE(Stones(w->engine, YELLOW), 0);
+    QCOMPARE(w->engine.humanToMove, 1);
+    QVERIFY(!w->Thinking());
+}
+
+void FmMainTest::menuKey() {
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->Fichier1));
+    QCOMPARE(w->MainMenu1->activeAction(), w->Fichier1->menuAction());
+    // From menu to menu, as after Alt+F; the menu bar wraps round at its ends.
+    const QList<QPair<Qt::Key, QMenu *>> moves{
+        {Qt::Key_Right, w->Niveau1}, {Qt::Key_Left, w->Fichier1}, {Qt::Key_Left, w->Niveau1}};
+    for (const auto &[key, menu] : moves) {
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(menu));
+        QCOMPARE(w->MainMenu1->activeAction(), menu->menuAction());
+    }
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    // The menu commands nothing by itself.
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
+    QVERIFY(w->isVisible());
 }
 
 void FmMainTest::keys_data() {

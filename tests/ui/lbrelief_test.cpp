@@ -23,9 +23,9 @@ public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &state) override {
-        if (state.state() & QPaintEngine::DirtyPen) {
-            pen = state.pen();
+    void updateState(const QPaintEngineState &changed) override {
+        if (changed.state() & QPaintEngine::DirtyPen) {
+            pen = changed.pen();
         }
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+// The board on its own, painted on an image from a plain array of cells, with no window, engine or
+// transposition table: what it paints where, where a press falls, which keys it takes.
+#include <cstring>
+
+#include <QPainter>
+#include <QtTest>
+
+#include "Board.h"
+
+namespace {
+
+const QColor MARKER(1, 2, 3);
+const QColor BACKGROUND(132, 116, 243);
+const QColor RED_STONE(255, 0, 0);
+const QColor YELLOW_STONE(255, 255, 0);
+
+QImage Canvas() {
+    QImage image(489, 403, QImage::Format_ARGB32_Premultiplied);
+    image.fill(MARKER);
+    return image;
+}
+
+QFont DigitFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+class BoardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void paintsOnlyItsArea();
+    void paintsTheArrayItIsGiven();
+    void pressesFallInTheCellsColumn();
+    void columnCell_data();
+    void columnCell();
+    void keys_data();
+    void keys();
+
+private:
+    std::uint8_t cells[CELLS + 1];
+};
+
+void BoardTest::init() { std::memset(cells, EMPTY, sizeof cells); }
+
+// A repaint covers Area() only: anything painted beyond it would stay on the screen.
+void BoardTest::paintsOnlyItsArea() {
+    for (int n = 1; n <= CELLS; ++n) {
+        cells[n] = n % 2 ? RED : YELLOW;
+    }
+    TBoard board(cells, nullptr);
+    QImage image = Canvas();
+    {
+        QPainter painter(&image);
+        board.Paint(painter, DigitFont(), Qt::black);
+    }
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool painted = image.pixelColor(x, y) != MARKER;
+            (TBoard::Area().contains(x, y) ? inside : outside) += painted;
+        }
+    }
+    QCOMPARE(outside, 0);
+    QVERIFY(inside > 350 * 300);
+}
+
+// The board reads the array at each paint: a stone written into it shows at the next one.
+void BoardTest::paintsTheArrayItIsGiven() {
+    TBoard board(cells, nullptr);
+    auto paint = [&] {
+        QImage image = Canvas();
+        QPainter painter(&image);
+        board.Paint(painter, DigitFont(), Qt::black);
+        painter.end();
+        return image;
+    };
+    const QPoint cell8 = TBoard::CellRect(8).center();  // column 1, second row from the bottom
+    QCOMPARE(paint().pixelColor(cell8), BACKGROUND);
+    cells[8] = YELLOW;
+    QCOMPARE(paint().pixelColor(cell8), YELLOW_STONE);
+    cells[8] = RED;
+    QCOMPARE(paint().pixelColor(cell8), RED_STONE);
+    QCOMPARE(TBoard::CellRect(8), QRect(20, 240, 50, 50));
+}
+
+// Hit-testing and the cells' rectangles agree everywhere on the board.
+void BoardTest::pressesFallInTheCellsColumn() {
+    for (int n = 1; n <= CELLS; ++n) {
+        const QRect cell = TBoard::CellRect(n);
+        for (const QPoint &at : {cell.topLeft(), cell.bottomRight(), cell.center()}) {
+            QCOMPARE(TBoard::ColumnAt(at), (n - 1) % COLUMNS);
+        }
+    }
+    QCOMPARE(TBoard::ColumnAt(QPoint(200, 10)), -1);
+    QCOMPARE(TBoard::ColumnAt(QPoint(400, 200)), -1);
+}
+
+void BoardTest::columnCell_data() {
+    QTest::addColumn<QString>("stones");  // column by column from the bottom, '.' for none
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("empty column") << "" << 3 << 4 << false;
+    QTest::newRow("one stone") << "4" << 3 << 11 << false;
+    QTest::newRow("five stones") << "44444" << 3 << 39 << false;
+    QTest::newRow("full column: its top cell") << "444444" << 3 << 39 << false;
+    QTest::newRow("the last column, full") << "777777" << 6 << 42 << false;
+    QTest::newRow("every column full") << "111111222222333333444444555555666666777777" << 0 << 36 << true;
+}
+
+void BoardTest::columnCell() {
+    QFETCH(QString, stones);
+    QFETCH(int, column);
+    QFETCH(int, cell);
+    QFETCH(bool, full);
+    int tops[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
+    for (const QChar c : stones) {
+        const int played = c.digitValue() - 1;
+        cells[tops[played]] = RED;
+        tops[played] += COLUMNS;
+    }
+    const TBoard board(cells, nullptr);
+    QCOMPARE(board.ColumnCell(column), cell);
+    QCOMPARE(board.Full(), full);
+}
+
+void BoardTest::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("action");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << int(TBoardKey::Left);
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << int(TBoardKey::Right);
+    QTest::newRow("keypad Left") << int(Qt::Key_Left) << keypad << int(TBoardKey::Left);
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << int(TBoardKey::Play);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << int(TBoardKey::Play);
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << int(TBoardKey::Play);
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << int(TBoardKey::None);
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << int(TBoardKey::None);
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << int(TBoardKey::None);
+    QTest::newRow("Meta+Space") << int(Qt::Key_Space) << int(Qt::MetaModifier) << int(TBoardKey::None);
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << int(TBoardKey::None);
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << int(TBoardKey::None);
+    QTest::newRow("4, the window's") << int(Qt::Key_4) << none << int(TBoardKey::None);
+    QTest::newRow("F10, the window's") << int(Qt::Key_F10) << none << int(TBoardKey::None);
+}
+
+void BoardTest::keys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, action);
+    QCOMPARE(int(BoardKeyOf(key, Qt::KeyboardModifiers(modifiers))), action);
+}
+
+QTEST_MAIN(BoardTest)
+
+#include "board_test.moc"
