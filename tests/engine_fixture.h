@@ -166,6 +166,8 @@ inline std::vector<int> Variation(const TEngine &engine, int ply)
 // A full board with no four in a row anywhere.
 inline void SetDrawnBoard(TEngine &engine)
 {
+    // The board as it looks, the top row first.
+    // clang-format off
     SetBoard(engine, {
         "YYRRYYR",
         "RRYYRRY",
@@ -174,4 +176,5 @@ inline void SetDrawnBoard(TEngine &engine)
         "YYRRYYR",
         "RRYYRRY",
     });
+    // clang-format on
 }

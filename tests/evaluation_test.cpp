@@ -55,6 +55,8 @@ TEST_F(EvaluationTest, ExamplePositions)
         std::uint8_t colour;
         int expected;
     };
+    // A case a line or two, its board on one line.
+    // clang-format off
     const Case cases[] = {
         {"first stone, centre, red of the person", empty, RED, 3, RED, 35},
         {"first stone, centre, red of the machine", empty, YELLOW, 3, RED, 35},
@@ -80,6 +82,7 @@ TEST_F(EvaluationTest, ExamplePositions)
         {"a four of the other colour is not seen",
          {".......", ".......", ".......", ".......", ".......", "YYYY..."}, RED, 4, RED, 19},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Score(c.board, c.human, c.column, c.colour), c.expected);

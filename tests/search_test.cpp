@@ -94,6 +94,8 @@ TEST_F(SearchTest, FirstMoveMakingFourEndsTheNode)
 // ply more, so a depth-1 search reaches the full board.
 TEST_F(SearchTest, ASingleReplyIsSearchedOnePlyDeeper)
 {
+    // The board as it looks, the top row first.
+    // clang-format off
     SetBoard(*engine, {
         "YYR.YYR",
         "RRY.RRY",
@@ -102,6 +104,7 @@ TEST_F(SearchTest, ASingleReplyIsSearchedOnePlyDeeper)
         "YYRRYYR",
         "RRYYRRY",
     });
+    // clang-format on
     Prepare();
     const int moveNumber = engine->moveNumber;
     EXPECT_EQ(engine->Search(2, 1, -FULL, FULL, RED), 0);
@@ -403,8 +406,8 @@ TEST_F(SearchTest, WinsFromTheTableCountFromTheirHorizon)
         {10, 5, 1, -10000, 19, -9991},   // the same think that stored it
         {12, 3, 1, -10000, 19, -9993},   // the next think, two plies later
         {12, 3, 15, -10000, 19, -9993},  // deeper than the horizon: used all the same
-        {10, 5, 20, 10000, 19, 9991},
-        {20, 2, 3, 10000, 25, 9995},
+        {10, 5, 20, 10000, 19, 9991},    // a win, counted as the loss of the first row
+        {20, 2, 3, 10000, 25, 9995},     // a win five plies past the move number
     };
     PlayMoves(*engine, "4453");
     for (const Case &c : cases) {

@@ -118,12 +118,15 @@ TEST_F(ThinkTest, ARootMoveThatWinsEndsTheThink)
         const char *variation;
         int code;
     };
+    // A case on two lines, its board on the first.
+    // clang-format off
     const Case cases[] = {
         {YELLOW, {".......", ".......", ".......", ".......", "......R", "RYYY.RR"}, "Niveau 1 / (+9999) 5",
          UM_YELLOW_WINS},
         {RED, {".......", ".......", ".......", "..R....", "Y.R....", "YYR...."}, "Niveau 1 / (+9999) 3",
          UM_RED_WINS},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.variation);
         SetBoard(*engine, c.board);
@@ -195,6 +198,8 @@ TEST_F(ThinkTest, TheMachineFillingTheBoardGivesTheTurnBack)
 // Not even the depth cap lets a think start iteration 30.
 TEST_F(ThinkTest, NoThirtiethIteration)
 {
+    // The board as it looks, the top row first.
+    // clang-format off
     SetBoard(*engine, {
         ".......",
         "RRYYRRY",
@@ -203,6 +208,7 @@ TEST_F(ThinkTest, NoThirtiethIteration)
         "YYRRYYR",
         "RRYYRRY",
     });
+    // clang-format on
     Think(YELLOW, 40);
     const auto variations = view.CallsStartingWith("SetVariationText");
     ASSERT_EQ(variations.size(), 29u);
