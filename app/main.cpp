@@ -48,10 +48,14 @@ struct QtOption {
 // Qt's own options, as Qt 6.4 documents them for QGuiApplication and QApplication: Qt has no call
 // that lists them. -dialogs and -fontengine belong to other platforms and are passed on all the same.
 constexpr QtOption QT_OPTIONS[] = {
-    {"platform", true},      {"platformpluginpath", true}, {"platformtheme", true},  {"plugin", true},
-    {"qmljsdebugger", true}, {"qwindowgeometry", true},    {"qwindowicon", true},    {"qwindowtitle", true},
-    {"reverse", false},      {"session", true},            {"style", true},          {"stylesheet", true},
-    {"widgetcount", false},  {"display", true},            {"geometry", true},       {"dialogs", true},
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},  {"display", true},
+    {"geometry", true},      {"dialogs", true},
     {"fontengine", true},
 };
 

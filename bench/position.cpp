@@ -31,7 +31,4 @@ std::string SetUpPosition(TEngine &engine, const std::string &moves)
     return "";
 }
 
-std::uint8_t ColourToMove(const TEngine &engine)
-{
-    return engine.CountStones() % 2 == 0 ? RED : YELLOW;
-}
+std::uint8_t ColourToMove(const TEngine &engine) { return engine.CountStones() % 2 == 0 ? RED : YELLOW; }

@@ -35,7 +35,7 @@ inline constexpr int CELLS = COLUMNS * ROWS;  // 42; arrays by cell have CELLS +
 inline constexpr int DIRECTIONS = 4;
 inline constexpr int WINDOW_CELLS = 4;  // a window is four cells in a line
 inline constexpr int COLOUR_CODES = 6;
-inline constexpr int COLOURS = 2;  // red and yellow
+inline constexpr int COLOURS = 2;         // red and yellow
 inline constexpr int WINDOW_SUMS = 21;    // four cells of codes 0, 1 or 5 sum to 0..20
 inline constexpr int MAX_PLY = 30;        // a node at this ply is always a leaf
 inline constexpr int MAX_ITERATION = 29;  // the deepest iteration of a think
@@ -44,7 +44,7 @@ inline constexpr int ROOT_LIST_ROW = 30;  // row of `moves` holding the saved ro
 // entry 30 takes what a copy two entries at a time carries past a variation's end, and row 30 the
 // empty variation of a leaf searched from outside at ply 30.
 inline constexpr int PV_ROWS = MAX_PLY + 1;
-inline constexpr int PV_CHILD_STEP = PV_ROWS + 1;  // from pv[p][p] to pv[p + 1][p + 1]
+inline constexpr int PV_CHILD_STEP = PV_ROWS + 1;          // from pv[p][p] to pv[p + 1][p + 1]
 inline constexpr int TOP_ROW_START = CELLS - COLUMNS + 1;  // cell of column 0 in the top row
 
 inline constexpr std::int16_t WIN_VALUE = 10000;     // EvaluateMove's four in a row; table wins
@@ -170,9 +170,9 @@ struct alignas(16) SearchState {
 // stays 0, and finds 0. A power of two in size, so that a cell's place is found with a shift.
 inline constexpr std::size_t DROP_PLACE_BYTES = 128;
 struct alignas(64) DropPlace {
-    std::uint16_t codeStep[CODE_LANES];  // the stone's digit in its four lines, 0 elsewhere
+    std::uint16_t codeStep[CODE_LANES];   // the stone's digit in its four lines, 0 elsewhere
     std::int16_t topOffsetStep[COLUMNS];  // a row of places, in bytes, for the cell's column; 0 elsewhere
-    std::uint16_t fullBit;  // the column's bit in fullColumns when the cell is in the top row, else 0
+    std::uint16_t fullBit;                // the column's bit in fullColumns when the cell is in the top row, else 0
     const std::int16_t *values[DIRECTIONS];
     std::uint8_t line[DIRECTIONS];
     std::int16_t centrality;  // what the windows through the cell add to any stone there
@@ -181,7 +181,7 @@ struct alignas(64) DropPlace {
 static_assert(sizeof(DropPlace) == DROP_PLACE_BYTES);
 static_assert((CELLS + COLUMNS) * DROP_PLACE_BYTES <= 32767, "a column top's place fits in its lane");
 static_assert(offsetof(DropPlace, topOffsetStep) == offsetof(SearchState, topPlaceOffset) &&
-              offsetof(DropPlace, fullBit) == offsetof(SearchState, fullColumns),
+                  offsetof(DropPlace, fullBit) == offsetof(SearchState, fullColumns),
               "a place's steps and a state's lanes line up");
 
 // A byte per slot beside the table: 0 for an empty slot, otherwise SlotTag of the position it holds,
@@ -238,9 +238,9 @@ struct TEngine {
     // from the board by every call of Search from outside, each other one from its parent's by a
     // drop. The board itself, its keys and score are not touched while the search runs.
     SearchState searchStates[PV_ROWS];
-    const std::int16_t *dropValues;  // by line shape, place and code, for the current windowScore
-    DropPlace dropPlaces[COLOURS][CELLS + 1];  // by colour (red, yellow) and cell, into dropValues
-    std::int64_t nextPoll;  // node count at which the search next gives the view its turn
+    const std::int16_t *dropValues;                      // by line shape, place and code, for the current windowScore
+    DropPlace dropPlaces[COLOURS][CELLS + 1];            // by colour (red, yellow) and cell, into dropValues
+    std::int64_t nextPoll;                               // node count at which the search next gives the view its turn
     std::unique_ptr<std::uint8_t[], TableRelease> tags;  // SlotTag of each slot, 0 when it is empty
     std::uint8_t tableCleared;  // 1 once ClearTable has run: before it slots and tags are undefined
 
@@ -302,8 +302,7 @@ struct TEngine {
     std::int16_t PrepareRootMoves();
 
     // Search (search.cpp)
-    std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
-                        std::uint8_t side);
+    std::int16_t Search(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta, std::uint8_t side);
     // Search's own work, which a stop requested during a poll interrupts.
     std::int16_t SearchFrom(std::int16_t ply, std::int16_t depth, std::int16_t alpha, std::int16_t beta,
                             std::uint8_t side);

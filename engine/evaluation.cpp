@@ -68,10 +68,7 @@ std::int16_t TEngine::EvaluateMove(int column) const
     return std::int16_t(value + CENTRALITY_WEIGHT * cellWindows[cell]);
 }
 
-std::int16_t TEngine::LeafScore(std::uint8_t side) const
-{
-    return side == machineColor ? score : std::int16_t(-score);
-}
+std::int16_t TEngine::LeafScore(std::uint8_t side) const { return side == machineColor ? score : std::int16_t(-score); }
 
 // The search evaluates its drops from line codes and a table of drop values made from the current
 // window scores and parities. Games use two sets of them (the person red or yellow); the tables of
@@ -114,8 +111,7 @@ int LineValue(const lines::LineShape &shape, int place, int code, const std::int
         }
         if (sum == WINDOW_CELLS * colour)
             return WIN_VALUE;
-        if (sum == (WINDOW_CELLS - 1) * colour &&
-            (shape.firstRowParity + shape.rowClimb * empty) % 2 == parity[colour])
+        if (sum == (WINDOW_CELLS - 1) * colour && (shape.firstRowParity + shape.rowClimb * empty) % 2 == parity[colour])
             value += THREAT_PARITY_BONUS;
         value += windowScore[sum];
     }

@@ -28,10 +28,7 @@ static_assert(std::endian::native == std::endian::little, "byte k of a tag word 
 
 }  // namespace
 
-void TableRelease::operator()(TTEntry *slots) const
-{
-    ::operator delete[](slots, std::align_val_t{TABLE_ALIGNMENT});
-}
+void TableRelease::operator()(TTEntry *slots) const { ::operator delete[](slots, std::align_val_t{TABLE_ALIGNMENT}); }
 
 void TableRelease::operator()(std::uint8_t *tagBytes) const
 {
@@ -128,10 +125,7 @@ void TEngine::PrefetchSlots(std::uint64_t keys) const
     __builtin_prefetch(&table[run]);
 }
 
-TTEntry *TEngine::ProbeTable(std::uint8_t side)
-{
-    return ProbeTable(PositionKeys(hash16, hash32), side);
-}
+TTEntry *TEngine::ProbeTable(std::uint8_t side) { return ProbeTable(PositionKeys(hash16, hash32), side); }
 
 // A slot whose tag matches holds a stored position (an empty slot's tag is 0) and, once its
 // check word equals the keys, one of `side`: the tag is made from hash32 and the side together.

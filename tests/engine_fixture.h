@@ -19,7 +19,7 @@
 class RecordingView final : public EngineView {
 public:
     std::vector<std::string> calls;
-    const TEngine *engine = nullptr;      // when set, the move number seen at each best variation
+    const TEngine *engine = nullptr;  // when set, the move number seen at each best variation
     std::vector<int> moveNumbersSeen;
 
     void RepaintBoard() override { calls.emplace_back("RepaintBoard"); }
@@ -50,8 +50,8 @@ public:
     void SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
                             const char *speedText) override
     {
-        calls.push_back(std::string("SetStatisticsTexts ") + hashText + " | " + nodesText + " | " + hitsText +
-                        " | " + speedText);
+        calls.push_back(std::string("SetStatisticsTexts ") + hashText + " | " + nodesText + " | " + hitsText + " | " +
+                        speedText);
     }
 
     // The calls whose line starts with `prefix`.

@@ -108,7 +108,7 @@ TEST_F(EvaluationTest, LeafScoreIsFromTheSideToMove)
     };
     const Case cases[] = {
         {RED, 120, RED, 120},     {RED, 120, YELLOW, -120}, {YELLOW, 120, YELLOW, 120},
-        {YELLOW, 120, RED, -120}, {RED, -7, YELLOW, 7},      {RED, 0, YELLOW, 0},
+        {YELLOW, 120, RED, -120}, {RED, -7, YELLOW, 7},     {RED, 0, YELLOW, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "machine " << int(c.machine) << " score " << c.score << " side "

@@ -61,8 +61,8 @@ TEST(Keys, FirstEngineDrawsTheFixedKeys)
         std::uint32_t key32;
     };
     const Case cases[] = {
-        {0, RED, 14197, 0x7078A561}, {0, YELLOW, 5912, 0x6EC78778}, {1, RED, 61210, 0x0C774E39},
-        {1, YELLOW, 46069, 0xBB583FF2}, {2, RED, 3465, 0x0FC0ACDC},  {21, RED, 49555, 0xBE93865F},
+        {0, RED, 14197, 0x7078A561},     {0, YELLOW, 5912, 0x6EC78778}, {1, RED, 61210, 0x0C774E39},
+        {1, YELLOW, 46069, 0xBB583FF2},  {2, RED, 3465, 0x0FC0ACDC},    {21, RED, 49555, 0xBE93865F},
         {42, YELLOW, 21266, 0x079D0031},
     };
     for (const Case &c : cases) {
@@ -113,10 +113,10 @@ TEST(Keys, RecomputeHashFollowsTheBoardAndZeroesTheCounters)
     PlayMoves(*engine, "4453");  // red in cells 4 and 5, yellow in 11 and 3
     EXPECT_EQ(engine->hash16, 0) << "setting up a position leaves the keys alone";
     engine->RecomputeHash();
-    EXPECT_EQ(engine->hash16, engine->key16[4][RED] ^ engine->key16[11][YELLOW] ^ engine->key16[5][RED] ^
-                                  engine->key16[3][YELLOW]);
-    EXPECT_EQ(engine->hash32, engine->key32[4][RED] ^ engine->key32[11][YELLOW] ^ engine->key32[5][RED] ^
-                                  engine->key32[3][YELLOW]);
+    EXPECT_EQ(engine->hash16,
+              engine->key16[4][RED] ^ engine->key16[11][YELLOW] ^ engine->key16[5][RED] ^ engine->key16[3][YELLOW]);
+    EXPECT_EQ(engine->hash32,
+              engine->key32[4][RED] ^ engine->key32[11][YELLOW] ^ engine->key32[5][RED] ^ engine->key32[3][YELLOW]);
 }
 
 }  // namespace

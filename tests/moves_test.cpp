@@ -60,12 +60,10 @@ TEST_F(MovesTest, PromoteMoveExchangesWithTheFirstEntry)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {5, 7, {5, 4, 2, 1, 3, 0, 6}},
-        {6, 7, {6, 4, 2, 1, 5, 0, 3}},
-        {4, 7, {4, 3, 2, 1, 5, 0, 6}},
-        {3, 7, {3, 4, 2, 1, 5, 0, 6}},  // already first
-        {6, 6, {3, 4, 2, 1, 5, 0, 6}},  // at the count: not part of the list
-        {0, 5, {3, 4, 2, 1, 5, 0, 6}},  // beyond the count
+        {5, 7, {5, 4, 2, 1, 3, 0, 6}}, {6, 7, {6, 4, 2, 1, 5, 0, 3}},
+        {4, 7, {4, 3, 2, 1, 5, 0, 6}}, {3, 7, {3, 4, 2, 1, 5, 0, 6}},  // already first
+        {6, 6, {3, 4, 2, 1, 5, 0, 6}},                                 // at the count: not part of the list
+        {0, 5, {3, 4, 2, 1, 5, 0, 6}},                                 // beyond the count
         {0, 6, {0, 4, 2, 1, 5, 3, 6}},
     };
     for (const Case &c : cases) {
@@ -107,8 +105,7 @@ TEST_F(MovesTest, SortRootMovesHighestFirstAndStable)
         EXPECT_EQ(ListColumns(*engine, ROOT_LIST_ROW, engine->rootCount), c.expected);
         for (int i = 0; i < engine->rootCount; ++i) {
             const auto at = std::find(c.columns.begin(), c.columns.end(), engine->moves[ROOT_LIST_ROW][i].column);
-            EXPECT_EQ(engine->moves[ROOT_LIST_ROW][i].score, c.scores[at - c.columns.begin()])
-                << "entries move whole";
+            EXPECT_EQ(engine->moves[ROOT_LIST_ROW][i].score, c.scores[at - c.columns.begin()]) << "entries move whole";
         }
     }
 }

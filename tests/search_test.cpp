@@ -273,8 +273,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         std::int64_t nodes;
         std::vector<int> variation;
     };
-    auto run = [&](std::int16_t entryValue, std::uint8_t bound, std::int16_t horizon, std::int16_t a,
-                   std::int16_t b) {
+    auto run = [&](std::int16_t entryValue, std::uint8_t bound, std::int16_t horizon, std::int16_t a, std::int16_t b) {
         engine->ClearTable();
         Prepare();
         engine->StoreTable(entryValue, 6, horizon, bound, RED);
@@ -286,7 +285,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
         const char *what;
         std::uint8_t bound;
         int entryValue;
-        bool ends;       // the node returns the entry's value at once
+        bool ends;        // the node returns the entry's value at once
         int sameAsAlpha;  // otherwise: the window it searches with
         int sameAsBeta;
     };
@@ -316,8 +315,8 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
             EXPECT_EQ(got.nodes, 1);
             continue;
         }
-        const Run reference = run(0, BOUND_UPPER, std::int16_t(usable - 1), std::int16_t(c.sameAsAlpha),
-                                  std::int16_t(c.sameAsBeta));
+        const Run reference =
+            run(0, BOUND_UPPER, std::int16_t(usable - 1), std::int16_t(c.sameAsAlpha), std::int16_t(c.sameAsBeta));
         EXPECT_EQ(got.value, reference.value);
         EXPECT_EQ(got.nodes, reference.nodes);
         EXPECT_EQ(got.variation, reference.variation);

@@ -21,8 +21,8 @@ TEST_F(TableTagTest, APositionWhoseTagWouldBeZeroIsStoredAndFound)
         std::uint8_t tag;
     };
     const Case cases[] = {
-        {0x01000100, RED, 0x80}, {0x05000100, YELLOW, 0x80}, {0x00000100, RED, 0x81},
-        {0x00000100, YELLOW, 0x85}, {0xFF000100, RED, 0xFE}, {0x04000100, RED, 0x85},
+        {0x01000100, RED, 0x80},    {0x05000100, YELLOW, 0x80}, {0x00000100, RED, 0x81},
+        {0x00000100, YELLOW, 0x85}, {0xFF000100, RED, 0xFE},    {0x04000100, RED, 0x85},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "hash32 " << c.hash32 << " side " << int(c.side));

@@ -111,11 +111,17 @@ TEST_F(TableTest, ReplacementLooksAtHorizonAndBoundOnly)
         bool replaces;
     };
     const Case cases[] = {
-        {10, BOUND_EXACT, 10, false}, {10, BOUND_UPPER, 10, true},  {10, BOUND_LOWER, 10, true},
-        {10, BOUND_EXACT, 9, false},  {10, BOUND_UPPER, 9, false},  {10, BOUND_LOWER, 9, false},
-        {10, BOUND_EXACT, 11, true},  {10, BOUND_LOWER, 11, true},
+        {10, BOUND_EXACT, 10, false},
+        {10, BOUND_UPPER, 10, true},
+        {10, BOUND_LOWER, 10, true},
+        {10, BOUND_EXACT, 9, false},
+        {10, BOUND_UPPER, 9, false},
+        {10, BOUND_LOWER, 9, false},
+        {10, BOUND_EXACT, 11, true},
+        {10, BOUND_LOWER, 11, true},
         // 10 x the difference needs more than 16 bits
-        {30000, BOUND_UPPER, -30000, false}, {-30000, BOUND_EXACT, 30000, true},
+        {30000, BOUND_UPPER, -30000, false},
+        {-30000, BOUND_EXACT, 30000, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "stored horizon " << c.storedHorizon << " bound " << int(c.storedBound)
@@ -252,8 +258,8 @@ TEST(TableValueTest, ValuesGoIntoASlotAndComeBack)
         std::int16_t storedValue, storedHorizon;
     };
     const Case cases[] = {
-        {WIN_VALUE - 1, 1, 1, 1, WIN_VALUE, 2},     // the root's stone wins
-        {WIN_VALUE - 5, 3, 4, 1, WIN_VALUE, 6},     // a win found at ply 3, its stone at ply 5
+        {WIN_VALUE - 1, 1, 1, 1, WIN_VALUE, 2},  // the root's stone wins
+        {WIN_VALUE - 5, 3, 4, 1, WIN_VALUE, 6},  // a win found at ply 3, its stone at ply 5
         {-(WIN_VALUE - 6), 4, 9, 10, -WIN_VALUE, 16},
         {WIN_VALUE - 20, 20, 1, 30, WIN_VALUE, 50},
         // The smallest win and loss, and the largest plain values next to them.

@@ -20,7 +20,8 @@ constexpr int CAPTION_MARGIN = 150;
 }  // namespace
 
 // The resources live in a static library; outside any namespace, as Q_INIT_RESOURCE requires.
-void LoadResources() {
+void LoadResources()
+{
     static const bool loaded = [] {
         Q_INIT_RESOURCE(tavello);
         return true;
@@ -28,7 +29,8 @@ void LoadResources() {
     (void)loaded;
 }
 
-void InitApplication() {
+void InitApplication()
+{
     LoadResources();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
@@ -37,7 +39,8 @@ void InitApplication() {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject *receiver, QEvent *event) {
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
@@ -53,7 +56,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 
 void TApplication::SetExceptionSink(std::function<void(const QString &)> sink) { exceptionSink = std::move(sink); }
 
-void ShowMessageBox(QWidget *parent, const QString &text) {
+void ShowMessageBox(QWidget *parent, const QString &text)
+{
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
     // The box sizes itself to its layout: a spacer across the layout sets its least width.
     const int width = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + CAPTION_MARGIN;
@@ -67,7 +71,8 @@ void ShowMessageBox(QWidget *parent, const QString &text) {
 TStyle::TStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
 
 void TStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                         const QWidget *widget) const {
+                         const QWidget *widget) const
+{
     if (element == CE_MenuItem) {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
             if (item->checkType == QStyleOptionMenuItem::NonExclusive && !item->checked) {
@@ -83,7 +88,8 @@ void TStyle::drawControl(ControlElement element, const QStyleOption *option, QPa
 }
 
 int TStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                      QStyleHintReturn *returnData) const {
+                      QStyleHintReturn *returnData) const
+{
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
         return 0;
     }

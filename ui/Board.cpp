@@ -30,10 +30,11 @@ const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
 const QColor YELLOW_STONE(255, 255, 0);
 
-constexpr int STONE = 44;  // a stone's width and height, outline included
+constexpr int STONE = 44;       // a stone's width and height, outline included
 constexpr int STONE_INSET = 3;  // from its cell's top-left grid lines
 
-void DrawStone(QPainter &painter, const QPoint &at, const QColor &fill) {
+void DrawStone(QPainter &painter, const QPoint &at, const QColor &fill)
+{
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(fill);
     // With its 1-pixel outline the circle is 44 pixels across.
@@ -46,7 +47,8 @@ constexpr int STONE_MARGIN = 1;
 
 // One stone, drawn once at the screen's own resolution: copying it is many times faster than
 // drawing 42 ellipses at each repaint, and as sharp as drawing them.
-QImage StoneImage(const QColor &fill, qreal ratio) {
+QImage StoneImage(const QColor &fill, qreal ratio)
+{
     const int side = int(std::lround((STONE + 2 * STONE_MARGIN) * ratio));
     QImage stone(side, side, QImage::Format_ARGB32_Premultiplied);
     stone.setDevicePixelRatio(ratio);
@@ -66,24 +68,28 @@ int CellAt(int screenRow, int column) { return COLUMNS * (ROWS - 1 - screenRow) 
 int TableIndexOf(int cell) { return COLUMNS * ScreenRowOf(cell) + ColumnOf(cell); }
 int CellOfTableIndex(int index) { return CellAt(index / COLUMNS, index % COLUMNS); }
 
-QString ContentName(std::uint8_t code) {
+QString ContentName(std::uint8_t code)
+{
     // As painted: any code but empty and red is a yellow stone.
     return code == EMPTY ? QStringLiteral("vide") : code == RED ? QStringLiteral("rouge") : QStringLiteral("jaune");
 }
 
-void Tell(QAccessibleInterface *object, QAccessible::Event what) {
+void Tell(QAccessibleInterface *object, QAccessible::Event what)
+{
     // Sent whether or not a screen reader listens: Qt drops it when none does.
     QAccessibleEvent event(object, what);
     QAccessible::updateAccessibility(&event);
 }
 
-QRect OnScreen(const QWidget *host, const QRect &client) {
+QRect OnScreen(const QWidget *host, const QRect &client)
+{
     return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
 }
 
 }  // namespace
 
-TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers)
+{
     // The keypad's arrows and Enter carry the keypad modifier; other modifiers make other commands.
     if (modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) {
         return TBoardKey::None;
@@ -115,7 +121,8 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text kind) const override {
+    QString text(QAccessible::Text kind) const override
+    {
         if (kind == QAccessible::Name) {
             return QStringLiteral("Colonne %1, rangée %2 : %3")
                 .arg(ColumnOf(cell) + 1)
@@ -130,14 +137,16 @@ public:
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override { return OnScreen(board->host, TBoard::CellRect(cell)); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override {
+    QAccessible::State state() const override
+    {
         QAccessible::State state;
         state.focusable = true;
         state.focused = cell == board->focusedCell && board->host != nullptr && board->host->hasFocus();
         state.readOnly = true;
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override {
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
     }
 
@@ -158,14 +167,16 @@ private:
 // The table "Plateau", 6 rows by 7 columns, the top row first; it owns its cells' interfaces.
 class TBoardTable : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
-    explicit TBoardTable(const TBoard *owner) : board(owner) {
+    explicit TBoardTable(const TBoard *owner) : board(owner)
+    {
         for (int i = 0; i < CELLS; ++i) {
             auto *made = new TBoardCell(owner, CellOfTableIndex(i));
             cells[i] = made;
             cellIds[i] = QAccessible::registerAccessibleInterface(made);
         }
     }
-    ~TBoardTable() override {
+    ~TBoardTable() override
+    {
         for (const QAccessible::Id id : cellIds) {
             QAccessible::deleteAccessibleInterface(id);
         }
@@ -177,18 +188,22 @@ public:
 
     bool isValid() const override { return true; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override {
+    QWindow *window() const override
+    {
         const QAccessibleInterface *host = parent();
         return host != nullptr ? host->window() : nullptr;
     }
-    QAccessibleInterface *parent() const override {
+    QAccessibleInterface *parent() const override
+    {
         return board->host != nullptr ? QAccessible::queryAccessibleInterface(board->host) : nullptr;
     }
-    QAccessibleInterface *child(int index) const override {
+    QAccessibleInterface *child(int index) const override
+    {
         return index >= 0 && index < CELLS ? cells[index] : nullptr;
     }
     int childCount() const override { return CELLS; }
-    int indexOfChild(const QAccessibleInterface *child) const override {
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
         for (int i = 0; i < CELLS; ++i) {
             if (cells[i] == child) {
                 return i;
@@ -196,7 +211,8 @@ public:
         }
         return -1;
     }
-    QAccessibleInterface *childAt(int x, int y) const override {
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
         const QPoint at = board->host != nullptr ? board->host->mapFromGlobal(QPoint(x, y)) : QPoint(x, y);
         if (!BOARD_RECT.contains(at)) {
             return nullptr;
@@ -205,32 +221,35 @@ public:
         const int screenRow = (at.y() - BOARD_TOP) / CELL;
         return CellInterface(CellAt(screenRow, column));
     }
-    QAccessibleInterface *focusChild() const override {
+    QAccessibleInterface *focusChild() const override
+    {
         return board->host != nullptr && board->host->hasFocus() ? CellInterface(board->focusedCell) : nullptr;
     }
-    QString text(QAccessible::Text kind) const override {
+    QString text(QAccessible::Text kind) const override
+    {
         if (kind == QAccessible::Name) {
             return QStringLiteral("Plateau");
         }
         return kind == QAccessible::Description ? board->latestSentence : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override {
-        return OnScreen(board->host, BOARD_RECT);
-    }
+    QRect rect() const override { return OnScreen(board->host, BOARD_RECT); }
     QAccessible::Role role() const override { return QAccessible::Table; }
-    QAccessible::State state() const override {
+    QAccessible::State state() const override
+    {
         QAccessible::State state;
         state.readOnly = true;
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override {
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
         return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface *>(this) : nullptr;
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
-    QAccessibleInterface *cellAt(int row, int column) const override {
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
         return row >= 0 && row < ROWS && column >= 0 && column < COLUMNS ? cells[COLUMNS * row + column] : nullptr;
     }
     int selectedCellCount() const override { return 0; }
@@ -266,17 +285,20 @@ public:
     TBoardHost(QWidget *host, QAccessible::Id table) : QAccessibleWidget(host), tableId(table) {}
 
     int childCount() const override { return QAccessibleWidget::childCount() + (Table() != nullptr ? 1 : 0); }
-    QAccessibleInterface *child(int index) const override {
+    QAccessibleInterface *child(int index) const override
+    {
         const int own = QAccessibleWidget::childCount();
         return index == own ? Table() : QAccessibleWidget::child(index);
     }
-    int indexOfChild(const QAccessibleInterface *child) const override {
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
         if (child != nullptr && child == Table()) {
             return QAccessibleWidget::childCount();
         }
         return QAccessibleWidget::indexOfChild(child);
     }
-    QAccessibleInterface *focusChild() const override {
+    QAccessibleInterface *focusChild() const override
+    {
         QAccessibleInterface *table = Table();
         if (table != nullptr && widget()->hasFocus()) {
             return table->focusChild();
@@ -293,7 +315,8 @@ private:
 }  // namespace
 
 TBoard::TBoard(const std::uint8_t *shown, QWidget *paintedOn)
-    : cells(shown), host(paintedOn), focusedCell(ColumnCell(FIRST_CHOSEN_COLUMN)) {
+    : cells(shown), host(paintedOn), focusedCell(ColumnCell(FIRST_CHOSEN_COLUMN))
+{
     std::memcpy(toldCells, cells, sizeof toldCells);
     table = new TBoardTable(this);
     tableId = QAccessible::registerAccessibleInterface(table);
@@ -305,7 +328,8 @@ QAccessibleInterface *TBoard::Table() const { return table; }
 
 QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, tableId); }
 
-void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColour) {
+void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColour)
+{
     painter.fillRect(BOARD_RECT, BOARD_COLOUR);
 
     painter.setPen(QPen(Qt::black, GRID_PEN));
@@ -349,24 +373,28 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
     }
 }
 
-QRect TBoard::Area() {
+QRect TBoard::Area()
+{
     // The board with a margin as wide as the grid's pen, down to below the column numbers.
     return QRect(QPoint(BOARD_LEFT - GRID_PEN, BOARD_TOP - GRID_PEN),
                  QPoint(BOARD_RIGHT + GRID_PEN, DIGITS_TOP + DIGIT_HEIGHT));
 }
 
-int TBoard::ColumnAt(const QPoint &at) {
+int TBoard::ColumnAt(const QPoint &at)
+{
     if (at.x() < BOARD_LEFT || at.x() >= BOARD_RIGHT || at.y() < BOARD_TOP || at.y() > BOARD_BOTTOM) {
         return -1;
     }
     return (at.x() - BOARD_LEFT) / CELL;
 }
 
-QRect TBoard::CellRect(int cell) {
+QRect TBoard::CellRect(int cell)
+{
     return QRect(BOARD_LEFT + CELL * ColumnOf(cell), BOARD_TOP + CELL * ScreenRowOf(cell), CELL, CELL);
 }
 
-int TBoard::ColumnCell(int column) const {
+int TBoard::ColumnCell(int column) const
+{
     int cell = column + 1;
     while (cell + COLUMNS <= CELLS && cells[cell] != EMPTY) {
         cell += COLUMNS;
@@ -374,7 +402,8 @@ int TBoard::ColumnCell(int column) const {
     return cell;
 }
 
-bool TBoard::Full() const {
+bool TBoard::Full() const
+{
     for (int column = 0; column < COLUMNS; ++column) {
         if (cells[TOP_ROW_START + column] == EMPTY) {
             return false;
@@ -383,7 +412,8 @@ bool TBoard::Full() const {
     return true;
 }
 
-void TBoard::SetFocusedCell(int cell, const QString &sentence) {
+void TBoard::SetFocusedCell(int cell, const QString &sentence)
+{
     focusedCell = cell;
     sentences[cell] = sentence;
     if (!sentence.isEmpty()) {
@@ -391,7 +421,8 @@ void TBoard::SetFocusedCell(int cell, const QString &sentence) {
     }
 }
 
-void TBoard::Announce(int cell, const QString &sentence) {
+void TBoard::Announce(int cell, const QString &sentence)
+{
     TellChangedCells();
     focusedCell = cell;
     auto *board = static_cast<TBoardTable *>(table);
@@ -406,12 +437,14 @@ void TBoard::Announce(int cell, const QString &sentence) {
     Tell(board->CellInterface(cell), QAccessible::Focus);
 }
 
-void TBoard::AnnounceAgain() {
+void TBoard::AnnounceAgain()
+{
     TellChangedCells();
     Tell(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
 }
 
-void TBoard::TellChangedCells() {
+void TBoard::TellChangedCells()
+{
     auto *board = static_cast<TBoardTable *>(table);
     for (int n = 1; n <= CELLS; ++n) {
         if (toldCells[n] == cells[n]) {

@@ -86,7 +86,7 @@ private:
     // The cells' descriptions: each the news last told there, which a screen reader may ask for
     // only once the game has gone on.
     QString sentences[CELLS + 1];
-    QString latestSentence;  // the table's description
+    QString latestSentence;             // the table's description
     std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
     QAccessible::Id tableId = 0;
     QAccessibleInterface *table = nullptr;

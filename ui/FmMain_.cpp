@@ -29,24 +29,27 @@ namespace {
 const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
 
-QFont WindowFont() {
+QFont WindowFont()
+{
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return font;
 }
 
 // Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
-constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand,  Qt::Key_Eacute,   Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
-                                         Qt::Key_ParenLeft, Qt::Key_Minus, Qt::Key_Egrave};
+constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
+                                         Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave};
 
-void SetTextColour(QWidget *widget, const QColor &colour) {
+void SetTextColour(QWidget *widget, const QColor &colour)
+{
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
 // A caption of an auto-sized label: the label takes the size of its text.
-void SetAutoSizeCaption(QLabel *label, const char *text) {
+void SetAutoSizeCaption(QLabel *label, const char *text)
+{
     label->setText(QString::fromLatin1(text));
     label->adjustSize();
 }
@@ -58,25 +61,29 @@ QString ColourName(std::uint8_t colour) { return colour == RED ? QStringLiteral(
 
 QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
 
-QString NewGameSentence(bool personRed) {
+QString NewGameSentence(bool personRed)
+{
     return personRed ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.")
                      : QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
 }
 
 // The client area's interface for screen readers, with the board's table among its children.
-QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object) {
+QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
+{
     auto *area = qobject_cast<TClientArea *>(object);
     return area != nullptr ? area->board.NewHostInterface() : nullptr;
 }
 
 }  // namespace
 
-QPoint WindowPlacement(const QSize &size, const QRect &available) {
+QPoint WindowPlacement(const QSize &size, const QRect &available)
+{
     const QPoint centred = available.center() - QRect(QPoint(0, 0), size).center();
     return QPoint(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
-int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers) {
+int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers)
+{
     // Shortcuts and menu accelerators are not moves.
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return -1;
@@ -95,7 +102,8 @@ int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers) {
 
 TShape::TShape(QWidget *parent, const QColor &fill) : QWidget(parent), brush(fill) {}
 
-void TShape::paintEvent(QPaintEvent *) {
+void TShape::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     const int diameter = qMin(width(), height());
     painter.setPen(QPen(Qt::black, 1));
@@ -104,7 +112,8 @@ void TShape::paintEvent(QPaintEvent *) {
     painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
 }
 
-TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner) {
+TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner)
+{
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(ClientAreaAccessible);
         return true;
@@ -114,24 +123,28 @@ TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.c
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TClientArea::paintEvent(QPaintEvent *) {
+void TClientArea::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     form->FormPaint(painter);
 }
 
-void TClientArea::mousePressEvent(QMouseEvent *event) {
+void TClientArea::mousePressEvent(QMouseEvent *event)
+{
     const QPoint at = event->position().toPoint();
     form->FormMouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TClientArea::keyPressEvent(QKeyEvent *event) {
+void TClientArea::keyPressEvent(QKeyEvent *event)
+{
     if (!form->BoardKeyDown(*event)) {
         QWidget::keyPressEvent(event);  // ignored, so the window has it
     }
 }
 
 // Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
-void TClientArea::focusInEvent(QFocusEvent *) {
+void TClientArea::focusInEvent(QFocusEvent *)
+{
     // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
     // after that, so that the reader is left on the cell.
     QMetaObject::invokeMethod(
@@ -146,7 +159,8 @@ void TClientArea::focusInEvent(QFocusEvent *) {
 
 void TClientArea::focusOutEvent(QFocusEvent *) {}
 
-TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
+TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
+{
     LoadResources();
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -166,7 +180,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TFmMain::~TFmMain() {
+TFmMain::~TFmMain()
+{
     qApp->removeEventFilter(this);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink({});
@@ -174,15 +189,17 @@ TFmMain::~TFmMain() {
 }
 
 QLabel *TFmMain::AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
-                          const QString &caption) {
+                          const QString &caption)
+{
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(left, top, width, height);
     return label;
 }
 
-QToolButton *TFmMain::AddSpeedButton(const char *name, int left, int top, int width, int height,
-                                     const char *glyph, const QString &hint) {
+QToolButton *TFmMain::AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,
+                                     const QString &hint)
+{
     auto *button = new QToolButton(Panel1);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, width, height);
@@ -195,7 +212,8 @@ QToolButton *TFmMain::AddSpeedButton(const char *name, int left, int top, int wi
     return button;
 }
 
-QAction *TFmMain::AddLevel(const char *name, int seconds, const QString &caption) {
+QAction *TFmMain::AddLevel(const char *name, int seconds, const QString &caption)
+{
     QAction *item = Niveau1->addAction(caption);
     item->setObjectName(QLatin1String(name));
     item->setCheckable(true);
@@ -204,7 +222,8 @@ QAction *TFmMain::AddLevel(const char *name, int seconds, const QString &caption
     return item;
 }
 
-void TFmMain::BuildLayout() {
+void TFmMain::BuildLayout()
+{
     setWindowTitle(QStringLiteral("New Tavello / Jeu de Tavello"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
     setFont(WindowFont());
@@ -256,8 +275,8 @@ void TFmMain::BuildLayout() {
     // Its children without a tooltip of their own show this one.
     Panel1->setToolTip(QStringLiteral("Passer son tour"));
 
-    SpeedButton1 = AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm",
-                                  QStringLiteral("Nouvelle partie"));
+    SpeedButton1 =
+        AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm", QStringLiteral("Nouvelle partie"));
     SpeedButton1->setAccessibleName(QStringLiteral("Nouvelle partie"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFmMain::SpeedButton1Click);
 
@@ -278,25 +297,26 @@ void TFmMain::BuildLayout() {
 
     // Buttons of a game replay that the program does not offer: built with their glyphs and
     // tooltips, hidden, connected to nothing.
-    SpeedButton9 = AddSpeedButton("SpeedButton9", 86, 3, 22, 26, ":/icons/debut_partie.xpm",
-                                  QStringLiteral("Début de partie"));
+    SpeedButton9 =
+        AddSpeedButton("SpeedButton9", 86, 3, 22, 26, ":/icons/debut_partie.xpm", QStringLiteral("Début de partie"));
     SpeedButton3 = AddSpeedButton("SpeedButton3", 109, 3, 22, 26, ":/icons/reculer.xpm", QStringLiteral("Reculer"));
     SpeedButton4 = AddSpeedButton("SpeedButton4", 132, 3, 22, 26, ":/icons/avancer.xpm", QStringLiteral("Avancer"));
-    SpeedButton10 = AddSpeedButton("SpeedButton10", 154, 3, 22, 26, ":/icons/fin_partie.xpm",
-                                   QStringLiteral("Fin de partie"));
+    SpeedButton10 =
+        AddSpeedButton("SpeedButton10", 154, 3, 22, 26, ":/icons/fin_partie.xpm", QStringLiteral("Fin de partie"));
     for (QToolButton *hidden : {SpeedButton9, SpeedButton3, SpeedButton4, SpeedButton10}) {
         hidden->setVisible(false);
     }
 
-    Label3 = AddLabel(Panel1, "Label3", 352, 2, 129, 27,
-                      QStringLiteral("À ma famille, pour les parties du dimanche soir."));
+    Label3 =
+        AddLabel(Panel1, "Label3", 352, 2, 129, 27, QStringLiteral("À ma famille, pour les parties du dimanche soir."));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setWordWrap(true);
     Label3->setEnabled(false);
 
     // The status panel: the version notice after one leading space, black although disabled.
-    Panel2 = AddLabel(client, "Panel2", 0, 385, 489, 18,
-                      QStringLiteral(" Tavello version %1 - l'équipe Tavello, 2026").arg(QStringLiteral(TAVELLO_VERSION)));
+    Panel2 =
+        AddLabel(client, "Panel2", 0, 385, 489, 18,
+                 QStringLiteral(" Tavello version %1 - l'équipe Tavello, 2026").arg(QStringLiteral(TAVELLO_VERSION)));
     Panel2->setFrameStyle(QFrame::Box | QFrame::Raised);
     Panel2->setLineWidth(1);
     Panel2->setMidLineWidth(0);
@@ -348,7 +368,8 @@ void TFmMain::BuildLayout() {
     move(WindowPlacement(size(), screen()->availableGeometry()));
 }
 
-void TFmMain::AddShortcuts() {
+void TFmMain::AddShortcuts()
+{
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
     // fires while a box is open, as the box is then the active window.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
@@ -361,7 +382,8 @@ void TFmMain::AddShortcuts() {
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
 }
 
-void TFmMain::FormCreate() {
+void TFmMain::FormCreate()
+{
     qApp->installEventFilter(this);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink([this](const QString &message) { Announce(message); });
@@ -371,18 +393,21 @@ void TFmMain::FormCreate() {
 
 void TFmMain::Quitter1Click() { close(); }
 
-void TFmMain::FormPaint(QPainter &painter) {
+void TFmMain::FormPaint(QPainter &painter)
+{
     client->board.Paint(painter, font(), palette().color(QPalette::WindowText));
 }
 
-void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
     const int column = TBoard::ColumnAt(QPoint(X, Y));
     if (column >= 0) {
         PlayColumn(column);
     }
 }
 
-bool TFmMain::BoardKeyDown(const QKeyEvent &event) {
+bool TFmMain::BoardKeyDown(const QKeyEvent &event)
+{
     const TBoardKey key = BoardKeyOf(event.key(), event.modifiers());
     if (key == TBoardKey::None) {
         return false;
@@ -400,7 +425,8 @@ bool TFmMain::BoardKeyDown(const QKeyEvent &event) {
     return true;
 }
 
-void TFmMain::MoveChosenColumn(int step) {
+void TFmMain::MoveChosenColumn(int step)
+{
     TBoard &board = client->board;
     const int column = std::clamp(board.ChosenColumn() + step, 0, COLUMNS - 1);
     board.ChooseColumn(column);
@@ -408,7 +434,8 @@ void TFmMain::MoveChosenColumn(int step) {
     board.Announce(cell, engine.cells[cell] != EMPTY ? FullColumnSentence(column) : QString());
 }
 
-void TFmMain::keyPressEvent(QKeyEvent *event) {
+void TFmMain::keyPressEvent(QKeyEvent *event)
+{
     const int column = ColumnOfKey(event->key(), event->modifiers());
     if (column < 0) {
         QMainWindow::keyPressEvent(event);
@@ -420,7 +447,8 @@ void TFmMain::keyPressEvent(QKeyEvent *event) {
     }
 }
 
-void TFmMain::PlayColumn(int column) {
+void TFmMain::PlayColumn(int column)
+{
     // Until the machine has answered the person's stone, further presses (a double click's second
     // one too) are ignored, even when they reach the window before the posted machine's turn.
     if (engine.humanToMove == 0 || machineTurnPending) {
@@ -438,12 +466,14 @@ void TFmMain::PlayColumn(int column) {
               QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1));
 }
 
-void TFmMain::TellNewGame() {
+void TFmMain::TellNewGame()
+{
     TBoard &board = client->board;
     board.Announce(board.ColumnCell(board.ChosenColumn()), NewGameSentence(personPlaysRed != 0));
 }
 
-void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]) {
+void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
+{
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
             TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
@@ -453,7 +483,8 @@ void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]) {
     }
 }
 
-void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence) {
+void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
+{
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
@@ -468,7 +499,8 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence) 
     }
 }
 
-void TFmMain::NameLegend() {
+void TFmMain::NameLegend()
+{
     // A screen reader reads the label alone: it says which colour it stands beside.
     LblRouge->setAccessibleName(QStringLiteral("Rouge : ") + LblRouge->text());
     LblJaune->setAccessibleName(QStringLiteral("Jaune : ") + LblJaune->text());
@@ -478,7 +510,8 @@ void TFmMain::aveclesNoirs1Click() { StartGame(RED); }
 
 void TFmMain::aveclesBlancs1Click() { StartGame(YELLOW); }
 
-void TFmMain::StartGame(std::uint8_t person) {
+void TFmMain::StartGame(std::uint8_t person)
+{
     if (thinking) {
         return;
     }
@@ -513,7 +546,8 @@ void TFmMain::StartGame(std::uint8_t person) {
     ShowDeferredMessages();
 }
 
-void TFmMain::SpeedButton1Click() {
+void TFmMain::SpeedButton1Click()
+{
     if (personPlaysRed != 0) {
         aveclesBlancs1Click();
     } else {
@@ -521,7 +555,8 @@ void TFmMain::SpeedButton1Click() {
     }
 }
 
-void TFmMain::choix_niveau(QAction *sender) {
+void TFmMain::choix_niveau(QAction *sender)
+{
     if (checkedLevelItem != nullptr) {
         checkedLevelItem->setChecked(false);
     }
@@ -534,7 +569,8 @@ void TFmMain::choix_niveau(QAction *sender) {
 
 void TFmMain::RepaintBoard() { client->repaint(TBoard::Area()); }
 
-void TFmMain::PostNotification(int code) {
+void TFmMain::PostNotification(int code)
+{
     if (closing) {
         return;
     }
@@ -552,14 +588,16 @@ void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 void TFmMain::ProcessEventsDuringSearch() { QCoreApplication::processEvents(); }
 
 void TFmMain::SetStatisticsTexts(const char *hashText, const char *nodesText, const char *hitsText,
-                                 const char *speedText) {
+                                 const char *speedText)
+{
     SetAutoSizeCaption(Lbl_hash, hashText);
     SetAutoSizeCaption(Label1, nodesText);
     SetAutoSizeCaption(Label4, hitsText);
     SetAutoSizeCaption(Label5, speedText);
 }
 
-bool TFmMain::HandleAppMessage(QEvent *message) {
+bool TFmMain::HandleAppMessage(QEvent *message)
+{
     switch (int(message->type())) {
     case UM_MACHINE_TURN:
         // A think never starts inside another (the hook is re-entered during a think), nor from a
@@ -580,11 +618,13 @@ bool TFmMain::HandleAppMessage(QEvent *message) {
     }
 }
 
-bool TFmMain::eventFilter(QObject *watched, QEvent *event) {
+bool TFmMain::eventFilter(QObject *watched, QEvent *event)
+{
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
 }
 
-void TFmMain::closeEvent(QCloseEvent *event) {
+void TFmMain::closeEvent(QCloseEvent *event)
+{
     closing = true;
     deferredMessages.clear();
     if (thinking) {
@@ -595,7 +635,8 @@ void TFmMain::closeEvent(QCloseEvent *event) {
     QMainWindow::closeEvent(event);
 }
 
-void TFmMain::Announce(const QString &text) {
+void TFmMain::Announce(const QString &text)
+{
     if (closing) {
         return;
     }
@@ -607,7 +648,8 @@ void TFmMain::Announce(const QString &text) {
     ShowMessage(text);
 }
 
-void TFmMain::ShowMessage(const QString &text) {
+void TFmMain::ShowMessage(const QString &text)
+{
     ShowMessageBox(this, text);
     // The board has the keyboard again, also where no window manager hands the activation back.
     if (!closing && isVisible()) {
@@ -616,13 +658,15 @@ void TFmMain::ShowMessage(const QString &text) {
     }
 }
 
-void TFmMain::ShowDeferredMessages() {
+void TFmMain::ShowDeferredMessages()
+{
     while (!deferredMessages.isEmpty() && !closing) {
         ShowMessage(deferredMessages.takeFirst());
     }
 }
 
-void TFmMain::MachineTurn() {
+void TFmMain::MachineTurn()
+{
     std::int16_t topsBefore[COLUMNS];
     std::copy(std::begin(engine.colTop), std::end(engine.colTop), topsBefore);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -632,7 +676,9 @@ void TFmMain::MachineTurn() {
     ShowDeferredMessages();
 }
 
-template <class Think> void TFmMain::RunThink(Think think) {
+template <class Think>
+void TFmMain::RunThink(Think think)
+{
     thinking = true;
     UpdateCommands();
     think();
@@ -640,7 +686,8 @@ template <class Think> void TFmMain::RunThink(Think think) {
     UpdateCommands();
 }
 
-void TFmMain::UpdateCommands() {
+void TFmMain::UpdateCommands()
+{
     // A new game must not reset the board under the search.
     const bool idle = !thinking;
     aveclesNoirs1->setEnabled(idle);

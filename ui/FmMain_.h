@@ -79,14 +79,14 @@ public:
     QMenuBar *MainMenu1;
     QMenu *Fichier1;
     QAction *Quitter1;
-    QFrame *Panel1;   // the toolbar
-    QLabel *Panel2;   // the status panel, whose caption is the version notice
+    QFrame *Panel1;  // the toolbar
+    QLabel *Panel2;  // the status panel, whose caption is the version notice
     QLabel *LblCoup;
     QLabel *Label2;
     QLabel *LblVariante;
     QMenu *Nouvellepartie1;
-    QAction *aveclesNoirs1;   // "Joueur / Machine"
-    QAction *aveclesBlancs1;  // "Machine / Joueur"
+    QAction *aveclesNoirs1;     // "Joueur / Machine"
+    QAction *aveclesBlancs1;    // "Machine / Joueur"
     QToolButton *SpeedButton3;  // SpeedButton3, 4, 9 and 10 are kept hidden, with no command
     QToolButton *SpeedButton4;
     QToolButton *SpeedButton9;
@@ -174,7 +174,8 @@ private:
     void ShowMessage(const QString &text);
     void ShowDeferredMessages();
     void MachineTurn();
-    template <class Think> void RunThink(Think think);
+    template <class Think>
+    void RunThink(Think think);
     void UpdateCommands();
 
     bool tableCreated = false;

@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TLabelRelief::TLabelRelief(QWidget *owner) : QWidget(owner) {
+TLabelRelief::TLabelRelief(QWidget *owner) : QWidget(owner)
+{
     // No WA_OpaquePaintEvent: the parent repaints its background behind the label first, so a new
     // drawing never lands on the old one.
     resize(120, 16);
@@ -22,21 +23,24 @@ TLabelRelief::TLabelRelief(QWidget *owner) : QWidget(owner) {
 
 TLabelRelief::~TLabelRelief() = default;
 
-void TLabelRelief::set_texte(const QString &text) {
+void TLabelRelief::set_texte(const QString &text)
+{
     texte = text;
     repaint();
 }
 
 QString TLabelRelief::get_texte() const { return texte; }
 
-void TLabelRelief::set_fonte(const TFonte &font) {
+void TLabelRelief::set_fonte(const TFonte &font)
+{
     fonte = font;
     repaint();
 }
 
 TFonte &TLabelRelief::get_fonte() { return fonte; }
 
-void TLabelRelief::set_enfonce(EnumRelief mode) {
+void TLabelRelief::set_enfonce(EnumRelief mode)
+{
     if (mode != enfonce) {
         enfonce = mode;
         repaint();
@@ -45,21 +49,24 @@ void TLabelRelief::set_enfonce(EnumRelief mode) {
 
 EnumRelief TLabelRelief::get_enfonce() const { return enfonce; }
 
-void TLabelRelief::set_rlcolor_haut(const QColor &colour) {
+void TLabelRelief::set_rlcolor_haut(const QColor &colour)
+{
     colorHaut = colour;
     repaint();
 }
 
 QColor TLabelRelief::rlcolor_haut() const { return colorHaut; }
 
-void TLabelRelief::set_rlcolor_bas(const QColor &colour) {
+void TLabelRelief::set_rlcolor_bas(const QColor &colour)
+{
     colorBas = colour;
     repaint();
 }
 
 QColor TLabelRelief::rlcolor_bas() const { return colorBas; }
 
-void TLabelRelief::Paint(QPainter &painter) const {
+void TLabelRelief::Paint(QPainter &painter) const
+{
     const QColor &first = enfonce == relief ? colorHaut : colorBas;
     const QColor &second = enfonce == relief ? colorBas : colorHaut;
 
@@ -78,16 +85,16 @@ void TLabelRelief::Paint(QPainter &painter) const {
     write(1, 1, fonte.color);
 }
 
-void TLabelRelief::paintEvent(QPaintEvent *) {
+void TLabelRelief::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     Paint(painter);
 }
 
-void TLabelRelief::mousePressEvent(QMouseEvent *event) {
-    pressed = event->button() == Qt::LeftButton;
-}
+void TLabelRelief::mousePressEvent(QMouseEvent *event) { pressed = event->button() == Qt::LeftButton; }
 
-void TLabelRelief::mouseReleaseEvent(QMouseEvent *event) {
+void TLabelRelief::mouseReleaseEvent(QMouseEvent *event)
+{
     const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed = false;
     if (click) {
@@ -95,7 +102,8 @@ void TLabelRelief::mouseReleaseEvent(QMouseEvent *event) {
     }
 }
 
-void TLabelRelief::mouseDoubleClickEvent(QMouseEvent *event) {
+void TLabelRelief::mouseDoubleClickEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton) {
         pressed = true;
         emit doubleClicked();

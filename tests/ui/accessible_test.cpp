@@ -30,10 +30,12 @@ QList<Spoken> spoken;
 // Every event of a name or a description changed, and the focus events, in order.
 QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
 
-void Listen(QAccessibleEvent *event) {
+void Listen(QAccessibleEvent *event)
+{
     QAccessibleInterface *object = event->accessibleInterface();
     if (event->type() == QAccessible::Focus) {
-        spoken.append({object, object->role(), object->text(QAccessible::Name), object->text(QAccessible::Description)});
+        spoken.append(
+            {object, object->role(), object->text(QAccessible::Name), object->text(QAccessible::Description)});
     }
     if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged ||
         event->type() == QAccessible::DescriptionChanged) {
@@ -43,7 +45,8 @@ void Listen(QAccessibleEvent *event) {
 
 // The spoken cells as "name | description", the re-reading of the same cell when the board takes
 // the focus back after a box left out.
-QStringList SpokenCells() {
+QStringList SpokenCells()
+{
     QStringList said;
     const Spoken *last = nullptr;
     for (const Spoken &s : spoken) {
@@ -61,12 +64,14 @@ QStringList SpokenCells() {
 
 QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
 
-QString CellName(int column, int rowFromBottom, const char *content) {
+QString CellName(int column, int rowFromBottom, const char *content)
+{
     return QStringLiteral("Colonne %1, rangée %2 : %3").arg(column).arg(rowFromBottom).arg(QLatin1String(content));
 }
 
 // The cell of the one stone that `after` holds and `before` does not.
-int NewStone(const std::uint8_t *before, const std::uint8_t *after) {
+int NewStone(const std::uint8_t *before, const std::uint8_t *after)
+{
     for (int n = 1; n <= CELLS; ++n) {
         if (before[n] == EMPTY && after[n] != EMPTY) {
             return n;
@@ -76,15 +81,20 @@ int NewStone(const std::uint8_t *before, const std::uint8_t *after) {
 }
 
 // The name the cell `n` has, with the stone it holds.
-QString NameOfCell(const TEngine &engine, int n) {
+QString NameOfCell(const TEngine &engine, int n)
+{
     const std::uint8_t code = engine.cells[n];
     return CellName((n - 1) % COLUMNS + 1, (n - 1) / COLUMNS + 1,
-                    code == EMPTY ? "vide" : code == RED ? "rouge" : "jaune");
+                    code == EMPTY ? "vide"
+                    : code == RED ? "rouge"
+                                  : "jaune");
 }
 
 // What is said of the machine's stone in cell `n`, when it does not end the game.
-QString Reply(const TEngine &engine, int n) {
-    return NameOfCell(engine, n) + QStringLiteral(" | La machine joue en colonne %1, à vous.").arg((n - 1) % COLUMNS + 1);
+QString Reply(const TEngine &engine, int n)
+{
+    return NameOfCell(engine, n) +
+           QStringLiteral(" | La machine joue en colonne %1, à vous.").arg((n - 1) % COLUMNS + 1);
 }
 
 // A drawn game: 42 stones, red first, and no four in a row anywhere. Its last two stones both go
@@ -117,7 +127,8 @@ private slots:
 
 private:
     QAccessibleInterface *Client() const { return QAccessible::queryAccessibleInterface(w->client); }
-    QAccessibleInterface *Table() const {
+    QAccessibleInterface *Table() const
+    {
         QAccessibleInterface *client = Client();
         for (int i = 0; i < client->childCount(); ++i) {
             if (client->child(i)->role() == QAccessible::Table) {
@@ -126,14 +137,16 @@ private:
         }
         return nullptr;
     }
-    void Keys(const QString &keys) {
+    void Keys(const QString &keys)
+    {
         for (const QChar key : keys) {
             QTest::keyClick(w->windowHandle(), key == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right);
         }
     }
     // Runs the events queued so far, such as the re-reading of the focused cell, and forgets
     // what was spoken.
-    void Hush() {
+    void Hush()
+    {
         QCoreApplication::processEvents();
         spoken.clear();
         heard.clear();
@@ -143,7 +156,8 @@ private:
     TFmMain *w = nullptr;
 };
 
-void AccessibleTest::initTestCase() {
+void AccessibleTest::initTestCase()
+{
     InitApplication();
     // As a screen reader's bridge does when one listens: until then Qt hands no event to anyone,
     // not even to an update handler, and offscreen no bridge ever does.
@@ -151,7 +165,8 @@ void AccessibleTest::initTestCase() {
     QAccessible::installUpdateHandler(Listen);
 }
 
-void AccessibleTest::init() {
+void AccessibleTest::init()
+{
     w = new TFmMain;
     QVERIFY(w->TableCreated());
     w->engine.depthCap = 3;
@@ -161,14 +176,16 @@ void AccessibleTest::init() {
     Hush();
 }
 
-void AccessibleTest::cleanup() {
+void AccessibleTest::cleanup()
+{
     delete w;
     w = nullptr;
     spoken.clear();
     heard.clear();
 }
 
-void AccessibleTest::table() {
+void AccessibleTest::table()
+{
     QAccessibleInterface *client = Client();
     QAccessibleInterface *table = Table();
     QVERIFY(table != nullptr);
@@ -213,7 +230,8 @@ void AccessibleTest::table() {
     }
 }
 
-void AccessibleTest::cellNames_data() {
+void AccessibleTest::cellNames_data()
+{
     QTest::addColumn<QString>("moves");
     QTest::addColumn<int>("index");  // child of the table
     QTest::addColumn<QString>("name");
@@ -226,7 +244,8 @@ void AccessibleTest::cellNames_data() {
     QTest::newRow("a full column's top") << "444444" << 3 << CellName(4, 6, "jaune");
 }
 
-void AccessibleTest::cellNames() {
+void AccessibleTest::cellNames()
+{
     QFETCH(QString, moves);
     QFETCH(int, index);
     QFETCH(QString, name);
@@ -234,7 +253,8 @@ void AccessibleTest::cellNames() {
     QCOMPARE(Table()->child(index)->text(QAccessible::Name), name);
 }
 
-void AccessibleTest::sameInterfaceEveryTime() {
+void AccessibleTest::sameInterfaceEveryTime()
+{
     QAccessibleInterface *table = Table();
     const QAccessible::Id tableId = QAccessible::uniqueId(table);
     QList<QAccessibleInterface *> cells;
@@ -269,23 +289,31 @@ void AccessibleTest::sameInterfaceEveryTime() {
     }
 }
 
-void AccessibleTest::chosenColumn_data() {
+void AccessibleTest::chosenColumn_data()
+{
     QTest::addColumn<QString>("moves");
     QTest::addColumn<QString>("keys");  // L: Left, R: Right
     QTest::addColumn<int>("column");    // the chosen column, 1 to 7
     QTest::addColumn<QString>("said");  // the focused cell's name and description
 
-    QTest::newRow("Left") << "" << "L" << 3 << CellName(3, 1, "vide") + " | ";
-    QTest::newRow("Right") << "" << "R" << 5 << CellName(5, 1, "vide") + " | ";
-    QTest::newRow("Left, Right: back in the middle") << "" << "LR" << 4 << CellName(4, 1, "vide") + " | ";
-    QTest::newRow("stops at the left edge") << "" << "LLLLL" << 1 << CellName(1, 1, "vide") + " | ";
-    QTest::newRow("stops at the right edge") << "" << "RRRRRRR" << 7 << CellName(7, 1, "vide") + " | ";
-    QTest::newRow("the lowest free cell") << "3131" << "L" << 3 << CellName(3, 3, "vide") + " | ";
-    QTest::newRow("a full column: its top cell") << "444444" << "RL" << 4
-                                                 << CellName(4, 6, "jaune") + " | Colonne 4 pleine.";
+    QTest::newRow("Left") << ""
+                          << "L" << 3 << CellName(3, 1, "vide") + " | ";
+    QTest::newRow("Right") << ""
+                           << "R" << 5 << CellName(5, 1, "vide") + " | ";
+    QTest::newRow("Left, Right: back in the middle") << ""
+                                                     << "LR" << 4 << CellName(4, 1, "vide") + " | ";
+    QTest::newRow("stops at the left edge") << ""
+                                            << "LLLLL" << 1 << CellName(1, 1, "vide") + " | ";
+    QTest::newRow("stops at the right edge") << ""
+                                             << "RRRRRRR" << 7 << CellName(7, 1, "vide") + " | ";
+    QTest::newRow("the lowest free cell") << "3131"
+                                          << "L" << 3 << CellName(3, 3, "vide") + " | ";
+    QTest::newRow("a full column: its top cell") << "444444"
+                                                 << "RL" << 4 << CellName(4, 6, "jaune") + " | Colonne 4 pleine.";
 }
 
-void AccessibleTest::chosenColumn() {
+void AccessibleTest::chosenColumn()
+{
     QFETCH(QString, moves);
     QFETCH(QString, keys);
     QFETCH(int, column);
@@ -307,7 +335,8 @@ void AccessibleTest::chosenColumn() {
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), int(moves.size()));
 }
 
-void AccessibleTest::personAndMachineSpoken() {
+void AccessibleTest::personAndMachineSpoken()
+{
     std::uint8_t before[CELLS + 1];
     std::memcpy(before, w->engine.cells, sizeof before);
     QTest::keyClick(w->windowHandle(), Qt::Key_4);
@@ -336,7 +365,8 @@ void AccessibleTest::personAndMachineSpoken() {
     QCOMPARE(SpokenCells(), moved + QStringList({NameOfCell(w->engine, person) + thinks, Reply(w->engine, second)}));
 }
 
-void AccessibleTest::endsSpoken_data() {
+void AccessibleTest::endsSpoken_data()
+{
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<QString>("moves");
     QTest::addColumn<int>("press");  // the person's column, 1 to 7
@@ -344,10 +374,12 @@ void AccessibleTest::endsSpoken_data() {
     QTest::addColumn<QStringList>("said");
 
     const QString thinks = QStringLiteral(" | Vous jouez en colonne %1. La machine réfléchit.");
-    QTest::newRow("the person, red, wins") << true << "121212" << 1 << "Rouge gagne"
-                                           << QStringList{CellName(1, 4, "rouge") + " | Rouge gagne : vous avez gagné."};
-    QTest::newRow("the person, yellow, wins") << false << "3212121" << 2 << "Jaune gagne"
-                                              << QStringList{CellName(2, 4, "jaune") + " | Jaune gagne : vous avez gagné."};
+    QTest::newRow("the person, red, wins")
+        << true << "121212" << 1 << "Rouge gagne"
+        << QStringList{CellName(1, 4, "rouge") + " | Rouge gagne : vous avez gagné."};
+    QTest::newRow("the person, yellow, wins")
+        << false << "3212121" << 2 << "Jaune gagne"
+        << QStringList{CellName(2, 4, "jaune") + " | Jaune gagne : vous avez gagné."};
     QTest::newRow("the machine, yellow, wins")
         << true << "121232" << 6 << "Jaune gagne"
         << QStringList{CellName(6, 1, "rouge") + thinks.arg(6),
@@ -367,7 +399,8 @@ void AccessibleTest::endsSpoken_data() {
                                    << QStringList{CellName(4, 6, "jaune") + " | Colonne 4 pleine."};
 }
 
-void AccessibleTest::endsSpoken() {
+void AccessibleTest::endsSpoken()
+{
     QFETCH(bool, personRed);
     QFETCH(QString, moves);
     QFETCH(int, press);
@@ -391,14 +424,16 @@ void AccessibleTest::endsSpoken() {
     QCOMPARE(spoken.last().description, said.last().section(QStringLiteral(" | "), 1));
 }
 
-void AccessibleTest::newGameSpoken_data() {
+void AccessibleTest::newGameSpoken_data()
+{
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<QString>("told");
     QTest::newRow("Joueur / Machine") << true << "Nouvelle partie : vous avez les rouges, à vous de jouer.";
     QTest::newRow("Machine / Joueur") << false << "Nouvelle partie : vous avez les jaunes, la machine commence.";
 }
 
-void AccessibleTest::newGameSpoken() {
+void AccessibleTest::newGameSpoken()
+{
     QFETCH(bool, personRed);
     QFETCH(QString, told);
     // A game with stones, the chosen column moved away from the middle.
@@ -421,22 +456,25 @@ void AccessibleTest::newGameSpoken() {
 
 // A screen reader keeps the name and description it has read of an object until it is told that
 // they changed: it is, before the focus comes to the cell.
-void AccessibleTest::changesToldBeforeTheFocus() {
+void AccessibleTest::changesToldBeforeTheFocus()
+{
     QAccessibleInterface *table = Table();
     QAccessibleInterface *middle = table->child(38);  // column 4, bottom row
     Keys(QStringLiteral("L"));
     QAccessibleInterface *left = table->child(37);
     QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{{QAccessible::Focus, left}}));
     // The cell left keeps its news, until news of its own.
-    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer."));
+    QCOMPARE(middle->text(QAccessible::Description),
+             QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer."));
     Keys(QStringLiteral("R"));
     QCOMPARE(middle->text(QAccessible::Description), QString());
     Hush();
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
-    const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{
-        {QAccessible::NameChanged, middle}, {QAccessible::DescriptionChanged, middle},
-        {QAccessible::DescriptionChanged, table}, {QAccessible::Focus, middle}};
+    const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{{QAccessible::NameChanged, middle},
+                                                                         {QAccessible::DescriptionChanged, middle},
+                                                                         {QAccessible::DescriptionChanged, table},
+                                                                         {QAccessible::Focus, middle}};
     QVERIFY(heard.size() > 4);
     QCOMPARE(heard.mid(0, 4), stone);
     // Still the person's news while the machine's stone is told of elsewhere.
@@ -457,11 +495,13 @@ void AccessibleTest::changesToldBeforeTheFocus() {
     // The emptied cells have lost their news; the middle one has the new game's.
     for (int i = 0; i < CELLS; ++i) {
         const QString news = table->child(i)->text(QAccessible::Description);
-        QCOMPARE(news, i == 38 ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.") : QString());
+        QCOMPARE(news,
+                 i == 38 ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.") : QString());
     }
 }
 
-void AccessibleTest::legendAndButtonNames() {
+void AccessibleTest::legendAndButtonNames()
+{
     auto name = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
     QCOMPARE(name(w->Shape1), QStringLiteral("Rouge"));
     QCOMPARE(name(w->Shape2), QStringLiteral("Jaune"));
@@ -481,7 +521,8 @@ void AccessibleTest::legendAndButtonNames() {
 }
 
 // As QTEST_MAIN, with the program's own application object.
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     TApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
     QTEST_SET_MAIN_SOURCE_PATH

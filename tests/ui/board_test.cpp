@@ -16,13 +16,15 @@ const QColor BACKGROUND(132, 116, 243);
 const QColor RED_STONE(255, 0, 0);
 const QColor YELLOW_STONE(255, 255, 0);
 
-QImage Canvas() {
+QImage Canvas()
+{
     QImage image(489, 403, QImage::Format_ARGB32_Premultiplied);
     image.fill(MARKER);
     return image;
 }
 
-QFont DigitFont() {
+QFont DigitFont()
+{
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     return font;
@@ -51,7 +53,8 @@ private:
 void BoardTest::init() { std::memset(cells, EMPTY, sizeof cells); }
 
 // A repaint covers Area() only: anything painted beyond it would stay on the screen.
-void BoardTest::paintsOnlyItsArea() {
+void BoardTest::paintsOnlyItsArea()
+{
     for (int n = 1; n <= CELLS; ++n) {
         cells[n] = n % 2 ? RED : YELLOW;
     }
@@ -74,7 +77,8 @@ void BoardTest::paintsOnlyItsArea() {
 }
 
 // The board reads the array at each paint: a stone written into it shows at the next one.
-void BoardTest::paintsTheArrayItIsGiven() {
+void BoardTest::paintsTheArrayItIsGiven()
+{
     TBoard board(cells, nullptr);
     auto paint = [&] {
         QImage image = Canvas();
@@ -93,7 +97,8 @@ void BoardTest::paintsTheArrayItIsGiven() {
 }
 
 // Hit-testing and the cells' rectangles agree everywhere on the board.
-void BoardTest::pressesFallInTheCellsColumn() {
+void BoardTest::pressesFallInTheCellsColumn()
+{
     for (int n = 1; n <= CELLS; ++n) {
         const QRect cell = TBoard::CellRect(n);
         for (const QPoint &at : {cell.topLeft(), cell.bottomRight(), cell.center()}) {
@@ -104,7 +109,8 @@ void BoardTest::pressesFallInTheCellsColumn() {
     QCOMPARE(TBoard::ColumnAt(QPoint(400, 200)), -1);
 }
 
-void BoardTest::columnCell_data() {
+void BoardTest::columnCell_data()
+{
     QTest::addColumn<QString>("stones");  // column by column from the bottom, '.' for none
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("cell");
@@ -117,7 +123,8 @@ void BoardTest::columnCell_data() {
     QTest::newRow("every column full") << "111111222222333333444444555555666666777777" << 0 << 36 << true;
 }
 
-void BoardTest::columnCell() {
+void BoardTest::columnCell()
+{
     QFETCH(QString, stones);
     QFETCH(int, column);
     QFETCH(int, cell);
@@ -133,7 +140,8 @@ void BoardTest::columnCell() {
     QCOMPARE(board.Full(), full);
 }
 
-void BoardTest::keys_data() {
+void BoardTest::keys_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("action");
@@ -155,7 +163,8 @@ void BoardTest::keys_data() {
     QTest::newRow("F10, the window's") << int(Qt::Key_F10) << none << int(TBoardKey::None);
 }
 
-void BoardTest::keys() {
+void BoardTest::keys()
+{
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, action);

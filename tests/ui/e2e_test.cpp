@@ -50,7 +50,8 @@ struct Failure {
 [[noreturn]] void Fail(const QString &why) { throw Failure{why}; }
 
 // Waits until `done` holds, trying again every few milliseconds.
-bool WaitFor(int timeoutMs, const std::function<bool()> &done) {
+bool WaitFor(int timeoutMs, const std::function<bool()> &done)
+{
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -63,7 +64,8 @@ bool WaitFor(int timeoutMs, const std::function<bool()> &done) {
 }
 
 struct XServer {
-    ~XServer() {
+    ~XServer()
+    {
         if (x != nullptr) {
             XCloseDisplay(x);
         }
@@ -73,7 +75,8 @@ struct XServer {
     QString runtimeDir;  // what a desktop session gives the program; Qt asks for one
 };
 
-QProcessEnvironment Environment(const XServer &screen) {
+QProcessEnvironment Environment(const XServer &screen)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), screen.display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -82,21 +85,24 @@ QProcessEnvironment Environment(const XServer &screen) {
     return env;
 }
 
-void Run(const XServer &screen, const QString &program, const QStringList &arguments) {
+void Run(const XServer &screen, const QString &program, const QStringList &arguments)
+{
     QProcess process;
     process.setProcessEnvironment(Environment(screen));
     process.start(program, arguments);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        Fail(QStringLiteral("%1 %2 failed: %3").arg(program, arguments.join(' '),
-                                                      QString::fromLocal8Bit(process.readAllStandardError())));
+        Fail(QStringLiteral("%1 %2 failed: %3")
+                 .arg(program, arguments.join(' '), QString::fromLocal8Bit(process.readAllStandardError())));
     }
 }
 
 // The whole X screen, as the X server has it.
-QImage Screenshot(const XServer &screen) {
+QImage Screenshot(const XServer &screen)
+{
     QProcess import;
     import.setProcessEnvironment(Environment(screen));
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     if (!import.waitForFinished(20000) || import.exitCode() != 0) {
         Fail(QStringLiteral("import failed: ") + QString::fromLocal8Bit(import.readAllStandardError()));
     }
@@ -107,7 +113,8 @@ QImage Screenshot(const XServer &screen) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-Window FindWindow(Display *x) {
+Window FindWindow(Display *x)
+{
     Window root = DefaultRootWindow(x), parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
@@ -132,7 +139,8 @@ Window FindWindow(Display *x) {
 }
 
 // The windows mapped on the screen, the game's main window excepted: its popups, once open.
-QList<Window> OtherMappedWindows(Display *x, Window game) {
+QList<Window> OtherMappedWindows(Display *x, Window game)
+{
     Window root = DefaultRootWindow(x), parent, *children = nullptr;
     unsigned count = 0;
     QList<Window> mapped;
@@ -153,7 +161,8 @@ QList<Window> OtherMappedWindows(Display *x, Window game) {
 }
 
 // What a window manager sends when the person clicks the close box.
-void SendDeleteWindow(Display *x, Window window) {
+void SendDeleteWindow(Display *x, Window window)
+{
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -165,7 +174,8 @@ void SendDeleteWindow(Display *x, Window window) {
     XFlush(x);
 }
 
-long ResidentKiB(qint64 pid) {
+long ResidentKiB(qint64 pid)
+{
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
@@ -186,7 +196,8 @@ struct Game {
     qint64 mappedMs = 0;
 };
 
-void Launch(const XServer &screen, const QString &program, Game &game) {
+void Launch(const XServer &screen, const QString &program, Game &game)
+{
     game.process.setProcessEnvironment(Environment(screen));
     game.process.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer clock;
@@ -213,7 +224,8 @@ struct Count {
 };
 
 // Colours over the board's columns (x 20 to 369 of the client area), from the top of the window down.
-Count CountBoard(const QImage &shot, const Game &game) {
+Count CountBoard(const QImage &shot, const Game &game)
+{
     Count count;
     for (int y = game.client.y() - 30; y < game.client.y() + CLIENT_HEIGHT; ++y) {
         for (int x = game.client.x() + 20; x < game.client.x() + 370; ++x) {
@@ -228,7 +240,8 @@ Count CountBoard(const QImage &shot, const Game &game) {
 
 // Pixels of stones on the board itself (x 20 to 369, y 40 to 339 of the client area), read straight
 // from the X server, which is many times quicker than a screenshot.
-int StonePixels(const XServer &screen, const Game &game) {
+int StonePixels(const XServer &screen, const Game &game)
+{
     const QPoint at = game.client + QPoint(20, 40);
     XImage *image = XGetImage(screen.x, DefaultRootWindow(screen.x), at.x(), at.y(), 350, 300, AllPlanes, ZPixmap);
     if (image == nullptr) {
@@ -245,18 +258,20 @@ int StonePixels(const XServer &screen, const Game &game) {
     return stones;
 }
 
-void Click(const XServer &screen, const Game &game, QPoint at) {
+void Click(const XServer &screen, const Game &game, QPoint at)
+{
     const QPoint global = game.client + at;
-    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                            QString::number(global.x()), QString::number(global.y()),
-                                            QStringLiteral("click"), QStringLiteral("1")});
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Chooses a level from the keyboard: the menu "&Fichier", then the menu left of it, "Niveau",
 // whose first item is highlighted; `moves` are the arrow keys from there.
-void ChooseLevel(const XServer &screen, const Game &game, const QStringList &moves) {
-    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                            QString::number(game.window)});
+void ChooseLevel(const XServer &screen, const Game &game, const QStringList &moves)
+{
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
     QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
                      QStringLiteral("Left")};
     Run(screen, QStringLiteral("xdotool"), keys + moves + QStringList{QStringLiteral("Return")});
@@ -264,18 +279,21 @@ void ChooseLevel(const XServer &screen, const Game &game, const QStringList &mov
 
 // "Machine / Joueur" from the keyboard: the menu "&Fichier", its submenu "Nouvelle partie", the
 // submenu's second item. `command` starts as the last key is sent.
-void ChooseMachineJoueur(const XServer &screen, const Game &game, QElapsedTimer &command) {
-    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                            QString::number(game.window)});
-    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                                            QStringLiteral("alt+f"), QStringLiteral("Right"), QStringLiteral("Down")});
+void ChooseMachineJoueur(const XServer &screen, const Game &game, QElapsedTimer &command)
+{
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
+         QStringLiteral("Right"), QStringLiteral("Down")});
     QThread::msleep(150);
     command.start();
     Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 // Waits until the window's board is painted; returns the screen as it then is.
-QImage SeeTheBoard(const XServer &screen, const Game &game) {
+QImage SeeTheBoard(const XServer &screen, const Game &game)
+{
     QImage shot;
     if (!WaitFor(20000, [&] { return CountBoard(shot = Screenshot(screen), game).board > 50000; })) {
         Fail(QStringLiteral("the board was not painted"));
@@ -285,7 +303,8 @@ QImage SeeTheBoard(const XServer &screen, const Game &game) {
 
 // Clicks `at` and waits until the person's new red stone is on the screen. It is painted before the
 // machine's turn is taken: once it is there, the think runs.
-void PlayAndSeeTheStone(const XServer &screen, const Game &game, const QImage &before, QPoint at) {
+void PlayAndSeeTheStone(const XServer &screen, const Game &game, const QImage &before, QPoint at)
+{
     const int red = CountBoard(before, game).red;
     Click(screen, game, at);
     if (!WaitFor(20000, [&] { return CountBoard(Screenshot(screen), game).red >= red + STONE_PIXELS; })) {
@@ -294,7 +313,8 @@ void PlayAndSeeTheStone(const XServer &screen, const Game &game, const QImage &b
 }
 
 // Closes the window; the program must end with status 0 within `limitMs`. Returns how long it took.
-qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs) {
+qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs)
+{
     QElapsedTimer clock;
     clock.start();
     SendDeleteWindow(screen.x, game.window);
@@ -311,15 +331,17 @@ qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs) {
 }
 
 // Closes the window during a think of the machine; the program must end with status 0 within 10 s.
-qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before) {
+qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
+{
     PlayAndSeeTheStone(screen, game, before, QPoint(45, 190));  // column 1
     return CloseAndWaitForTheEnd(screen, game, 10000);
 }
 
 // Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
-qint64 OpenMenuMs(const XServer &screen, const Game &game) {
-    Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                            QString::number(game.window)});
+qint64 OpenMenuMs(const XServer &screen, const Game &game)
+{
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
     const QList<Window> before = OtherMappedWindows(screen.x, game.window);
     QElapsedTimer clock;
     clock.start();
@@ -341,7 +363,8 @@ qint64 OpenMenuMs(const XServer &screen, const Game &game) {
 
 // At "1 min (fou)", the think after the person's first stone lasts minutes, most of it in one
 // iteration: the menu opens at once whenever it is asked for, and the close ends the program.
-void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &before) {
+void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &before)
+{
     PlayAndSeeTheStone(screen, game, before, QPoint(195, 190));  // column 4
     QElapsedTimer think;
     think.start();
@@ -361,28 +384,29 @@ void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &befor
 
 }  // namespace
 
-int Test(const QString &program, const QString &output) {
-
+int Test(const QString &program, const QString &output)
+{
     // Xvfb picks a free display itself and writes its number.
     QProcess xvfb;
     xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                       QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
-    if (!WaitFor(20000, [&] {
-            xvfb.waitForReadyRead(5);
-            number += xvfb.readAllStandardOutput();
-            return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
-        }) ||
+    if (!WaitFor(20000,
+                 [&] {
+                     xvfb.waitForReadyRead(5);
+                     number += xvfb.readAllStandardOutput();
+                     return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
+                 }) ||
         !number.contains('\n')) {
         Fail(QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xvfb.readAllStandardError()));
     }
     XServer screen;
     QTemporaryDir runtimeDir;
-    if (!runtimeDir.isValid() || !QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner |
-                                                                               QFileDevice::WriteOwner |
-                                                                               QFileDevice::ExeOwner)) {
+    if (!runtimeDir.isValid() ||
+        !QFile::setPermissions(runtimeDir.path(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         Fail(QStringLiteral("cannot make a runtime directory"));
     }
     screen.runtimeDir = runtimeDir.path();
@@ -454,9 +478,10 @@ int Test(const QString &program, const QString &output) {
                      .arg(count.red)
                      .arg(count.yellow));
         }
-        std::printf("e2e: level 10 s, Machine / Joueur after a game: the board was empty on the screen %lld ms "
-                    "after the command, and still at %lld ms, %s\n",
-                    emptiedMs, shotMs, qPrintable(output + QStringLiteral("/e2e-opening.png")));
+        std::printf(
+            "e2e: level 10 s, Machine / Joueur after a game: the board was empty on the screen %lld ms "
+            "after the command, and still at %lld ms, %s\n",
+            emptiedMs, shotMs, qPrintable(output + QStringLiteral("/e2e-opening.png")));
         const qint64 ms = CloseAndWaitForTheEnd(screen, game, 10000);
         std::printf("e2e: level 10 s: closed during the opening think, program ended with status 0 after %lld ms\n",
                     ms);
@@ -489,7 +514,8 @@ int Test(const QString &program, const QString &output) {
     return 0;
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QCoreApplication application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY\n");

@@ -38,7 +38,8 @@ const QColor YELLOW_STONE(255, 255, 0);
 class Receiver : public QObject {
 public:
     QList<int> seen;
-    bool event(QEvent *e) override {
+    bool event(QEvent *e) override
+    {
         seen << int(e->type());
         return QObject::event(e);
     }
@@ -48,7 +49,8 @@ public:
 class CloseWatcher : public QObject {
 public:
     explicit CloseWatcher(std::function<void()> onClose) : seen(std::move(onClose)) {}
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         if (event->type() == QEvent::Close) {
             seen();
         }
@@ -65,7 +67,8 @@ const char *const THROWN_MESSAGE = "Erreur dans un gestionnaire";
 class Thrower : public QObject {
 public:
     int thrown = 0;
-    bool event(QEvent *e) override {
+    bool event(QEvent *e) override
+    {
         if (e->type() == THROW_EVENT) {
             ++thrown;
             throw std::runtime_error(THROWN_MESSAGE);
@@ -153,13 +156,15 @@ private slots:
 private:
     QImage Painted() const { return w->screen()->grabWindow(w->winId()).toImage(); }
     // A point of the client area in the window's painted image.
-    QColor PaintedAt(const QImage &image, int x, int y) const {
+    QColor PaintedAt(const QImage &image, int x, int y) const
+    {
         const QPoint at = w->client->mapTo(w, QPoint(x, y));
         return image.pixelColor(at);
     }
     // Runs `action` once, inside iteration `depth` of the next think, at a poll of the search (the
     // best line shown is still that of the iteration before).
-    void AtMidIteration(int depth, std::function<void()> action) {
+    void AtMidIteration(int depth, std::function<void()> action)
+    {
         auto *timer = new QTimer(w);
         timer->setInterval(0);
         const QString previous = QStringLiteral("Niveau %1 /").arg(depth - 1);
@@ -172,7 +177,8 @@ private:
         timer->start();
     }
     // Runs `action` once, at the first pause of the next think.
-    void AtFirstPause(std::function<void()> action) {
+    void AtFirstPause(std::function<void()> action)
+    {
         auto *timer = new QTimer(w);
         timer->setInterval(0);
         connect(timer, &QTimer::timeout, timer, [this, timer, action] {
@@ -183,7 +189,8 @@ private:
         });
         timer->start();
     }
-    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
         QTest::mouseClick(w->client, button, {}, QPoint(x, y));
     }
 
@@ -192,7 +199,8 @@ private:
 
 void FmMainTest::initTestCase() { InitApplication(); }
 
-void FmMainTest::init() {
+void FmMainTest::init()
+{
     w = new TFmMain;
     QVERIFY(w->TableCreated());
     w->engine.depthCap = 3;
@@ -200,13 +208,15 @@ void FmMainTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 
-void FmMainTest::cleanup() {
+void FmMainTest::cleanup()
+{
     delete w;
     w = nullptr;
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void FmMainTest::startUp() {
+void FmMainTest::startUp()
+{
     QCOMPARE(w->windowTitle(), QStringLiteral("New Tavello / Jeu de Tavello"));
     QCOMPARE(w->client->size(), QSize(489, 403));
     QCOMPARE(w->client->geometry().top(), w->menuBar()->height());
@@ -233,34 +243,52 @@ void FmMainTest::startUp() {
     QCOMPARE(PaintedAt(Painted(), 45, 315), RED_STONE);
 }
 
-void FmMainTest::layout_data() {
+void FmMainTest::layout_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parentName");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("text");  // caption or tooltip
 
-    QTest::newRow("Panel1") << "Panel1" << "client" << QRect(0, 0, 489, 32) << true << "Passer son tour";
-    QTest::newRow("Panel2") << "Panel2" << "client" << QRect(0, 385, 489, 18) << true
+    QTest::newRow("Panel1") << "Panel1"
+                            << "client" << QRect(0, 0, 489, 32) << true << "Passer son tour";
+    QTest::newRow("Panel2") << "Panel2"
+                            << "client" << QRect(0, 385, 489, 18) << true
                             << " Tavello version 1.0 - l'équipe Tavello, 2026";
-    QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel1" << QRect(7, 3, 25, 25) << true << "Nouvelle partie";
-    QTest::newRow("LabelRelief1") << "LabelRelief1" << "Panel1" << QRect(39, 4, 132, 22) << true << "Tavello";
-    QTest::newRow("SpeedButton9") << "SpeedButton9" << "Panel1" << QRect(86, 3, 22, 26) << false << "Début de partie";
-    QTest::newRow("SpeedButton3") << "SpeedButton3" << "Panel1" << QRect(109, 3, 22, 26) << false << "Reculer";
-    QTest::newRow("SpeedButton4") << "SpeedButton4" << "Panel1" << QRect(132, 3, 22, 26) << false << "Avancer";
-    QTest::newRow("SpeedButton10") << "SpeedButton10" << "Panel1" << QRect(154, 3, 22, 26) << false << "Fin de partie";
-    QTest::newRow("Label3") << "Label3" << "Panel1" << QRect(352, 2, 129, 27) << true
+    QTest::newRow("SpeedButton1") << "SpeedButton1"
+                                  << "Panel1" << QRect(7, 3, 25, 25) << true << "Nouvelle partie";
+    QTest::newRow("LabelRelief1") << "LabelRelief1"
+                                  << "Panel1" << QRect(39, 4, 132, 22) << true << "Tavello";
+    QTest::newRow("SpeedButton9") << "SpeedButton9"
+                                  << "Panel1" << QRect(86, 3, 22, 26) << false << "Début de partie";
+    QTest::newRow("SpeedButton3") << "SpeedButton3"
+                                  << "Panel1" << QRect(109, 3, 22, 26) << false << "Reculer";
+    QTest::newRow("SpeedButton4") << "SpeedButton4"
+                                  << "Panel1" << QRect(132, 3, 22, 26) << false << "Avancer";
+    QTest::newRow("SpeedButton10") << "SpeedButton10"
+                                   << "Panel1" << QRect(154, 3, 22, 26) << false << "Fin de partie";
+    QTest::newRow("Label3") << "Label3"
+                            << "Panel1" << QRect(352, 2, 129, 27) << true
                             << "À ma famille, pour les parties du dimanche soir.";
-    QTest::newRow("Label6") << "Label6" << "Panel2" << QRect(218, 2, 266, 13) << true << "";
-    QTest::newRow("LblCoup") << "LblCoup" << "client" << QRect(441, 144, 5, 13) << true << "";
-    QTest::newRow("LblVariante") << "LblVariante" << "client" << QRect(104, 368, 424, 13) << true << "";
-    QTest::newRow("Shape1") << "Shape1" << "client" << QRect(388, 306, 17, 17) << true << "";
-    QTest::newRow("Shape2") << "Shape2" << "client" << QRect(384, 325, 25, 17) << true << "";
-    QTest::newRow("LblRouge") << "LblRouge" << "client" << QRect(411, 309, 60, 13) << true << "Joueur";
-    QTest::newRow("LblJaune") << "LblJaune" << "client" << QRect(411, 327, 60, 13) << true << "Machine";
+    QTest::newRow("Label6") << "Label6"
+                            << "Panel2" << QRect(218, 2, 266, 13) << true << "";
+    QTest::newRow("LblCoup") << "LblCoup"
+                             << "client" << QRect(441, 144, 5, 13) << true << "";
+    QTest::newRow("LblVariante") << "LblVariante"
+                                 << "client" << QRect(104, 368, 424, 13) << true << "";
+    QTest::newRow("Shape1") << "Shape1"
+                            << "client" << QRect(388, 306, 17, 17) << true << "";
+    QTest::newRow("Shape2") << "Shape2"
+                            << "client" << QRect(384, 325, 25, 17) << true << "";
+    QTest::newRow("LblRouge") << "LblRouge"
+                              << "client" << QRect(411, 309, 60, 13) << true << "Joueur";
+    QTest::newRow("LblJaune") << "LblJaune"
+                              << "client" << QRect(411, 327, 60, 13) << true << "Machine";
 }
 
-void FmMainTest::layout() {
+void FmMainTest::layout()
+{
     QFETCH(QString, name);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
@@ -290,7 +318,8 @@ void FmMainTest::layout() {
     }
 }
 
-void FmMainTest::menus() {
+void FmMainTest::menus()
+{
     const QList<QAction *> top = w->MainMenu1->actions();
     QCOMPARE(top.size(), 2);
     QCOMPARE(top[0]->text(), QStringLiteral("&Fichier"));
@@ -327,16 +356,21 @@ void FmMainTest::menus() {
     QCOMPARE(w->findChild<QMenuBar *>(QStringLiteral("MainMenu1")), w->MainMenu1);
 }
 
-void FmMainTest::toolbarTooltips_data() {
+void FmMainTest::toolbarTooltips_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("the new-game button") << "SpeedButton1" << "Nouvelle partie";
+    QTest::newRow("the new-game button") << "SpeedButton1"
+                                         << "Nouvelle partie";
     // Controls of the toolbar without a tooltip of their own show the toolbar's.
-    QTest::newRow("the embossed title") << "LabelRelief1" << "Passer son tour";
-    QTest::newRow("the dedication, disabled") << "Label3" << "Passer son tour";
+    QTest::newRow("the embossed title") << "LabelRelief1"
+                                        << "Passer son tour";
+    QTest::newRow("the dedication, disabled") << "Label3"
+                                              << "Passer son tour";
 }
 
-void FmMainTest::toolbarTooltips() {
+void FmMainTest::toolbarTooltips()
+{
     QFETCH(QString, name);
     QFETCH(QString, tooltip);
     auto *widget = w->Panel1->findChild<QWidget *>(name);
@@ -348,7 +382,8 @@ void FmMainTest::toolbarTooltips() {
     QToolTip::hideText();
 }
 
-void FmMainTest::embossedTitle() {
+void FmMainTest::embossedTitle()
+{
     TLabelRelief *title = w->LabelRelief1;
     QCOMPARE(title->get_enfonce(), relief);
     QCOMPARE(title->rlcolor_haut(), QColor(255, 255, 255));
@@ -377,7 +412,8 @@ void FmMainTest::embossedTitle() {
     Q_UNUSED(other);
 }
 
-void FmMainTest::boardPixels_data() {
+void FmMainTest::boardPixels_data()
+{
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("colour");
     QTest::newRow("background") << QPoint(100, 100) << BACKGROUND;
@@ -403,7 +439,8 @@ void FmMainTest::boardPixels_data() {
     QTest::newRow("empty cell 2") << QPoint(95, 315) << BACKGROUND;
 }
 
-void FmMainTest::boardPixels() {
+void FmMainTest::boardPixels()
+{
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
     w->engine.cells[1] = RED;
@@ -416,7 +453,8 @@ void FmMainTest::boardPixels() {
     QCOMPARE(PaintedAt(image, at.x(), at.y()), expected);
 }
 
-void FmMainTest::repaintBoardPaintsAtOnce() {
+void FmMainTest::repaintBoardPaintsAtOnce()
+{
     w->engine.cells[4] = YELLOW;
     w->RepaintBoard();
     QCOMPARE(PaintedAt(Painted(), 195, 315), YELLOW_STONE);
@@ -438,7 +476,8 @@ void FmMainTest::repaintBoardPaintsAtOnce() {
           double(clock.nsecsElapsed()) / repeats / 1000);
 }
 
-void FmMainTest::pressDropsStoneAndMachineAnswers() {
+void FmMainTest::pressDropsStoneAndMachineAnswers()
+{
     BoxCloser boxes;
     Press(195, 200);
     // The person's stone is painted before the press returns, while the machine's turn waits.
@@ -465,7 +504,8 @@ void FmMainTest::pressDropsStoneAndMachineAnswers() {
     QVERIFY(boxes.texts.isEmpty());
 }
 
-void FmMainTest::clickEdges_data() {
+void FmMainTest::clickEdges_data()
+{
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("button");
@@ -489,7 +529,8 @@ void FmMainTest::clickEdges_data() {
     }
 }
 
-void FmMainTest::clickEdges() {
+void FmMainTest::clickEdges()
+{
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, button);
@@ -502,7 +543,8 @@ void FmMainTest::clickEdges() {
     QCOMPARE(w->MachineTurnPending(), column >= 0);
 }
 
-void FmMainTest::fullColumnRefused() {
+void FmMainTest::fullColumnRefused()
+{
     SetBoard(w->engine, "111111");
     w->RepaintBoard();
     TEngine before = {};
@@ -526,7 +568,8 @@ void FmMainTest::fullColumnRefused() {
     QCOMPARE(w->engine.cells[2], RED);
 }
 
-void FmMainTest::winBoxes_data() {
+void FmMainTest::winBoxes_data()
+{
     QTest::addColumn<QString>("moves");
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<int>("press");  // column of the person's stone
@@ -538,7 +581,8 @@ void FmMainTest::winBoxes_data() {
     QTest::newRow("the machine, red, wins") << "12121" << false << 5 << "Rouge gagne" << int(RED);
 }
 
-void FmMainTest::winBoxes() {
+void FmMainTest::winBoxes()
+{
     QFETCH(QString, moves);
     QFETCH(bool, personRed);
     QFETCH(int, press);
@@ -567,7 +611,8 @@ void FmMainTest::winBoxes() {
     QCOMPARE(boxes.texts.size(), 1);
 }
 
-void FmMainTest::machineJoueur() {
+void FmMainTest::machineJoueur()
+{
     w->aveclesBlancs1->trigger();
     QCOMPARE(Stones(w->engine, RED), 1);
     QCOMPARE(Stones(w->engine, YELLOW), 0);
@@ -593,7 +638,8 @@ void FmMainTest::machineJoueur() {
     QTRY_COMPARE(Stones(w->engine, RED), 2);
 }
 
-void FmMainTest::newGameBoardShownDuringOpeningThink_data() {
+void FmMainTest::newGameBoardShownDuringOpeningThink_data()
+{
     QTest::addColumn<QString>("command");
     QTest::addRow("Machine / Joueur") << "Machine / Joueur";
     QTest::addRow("the toolbar's button") << "button";
@@ -601,7 +647,8 @@ void FmMainTest::newGameBoardShownDuringOpeningThink_data() {
 }
 
 // The last game's stones leave the screen as the machine's opening think starts, not when it ends.
-void FmMainTest::newGameBoardShownDuringOpeningThink() {
+void FmMainTest::newGameBoardShownDuringOpeningThink()
+{
     QFETCH(QString, command);
     const QRect board(w->client->mapTo(w, BOARD_AREA.topLeft()), BOARD_AREA.size());
     const QImage emptyBoard = Painted().copy(board);
@@ -638,7 +685,8 @@ void FmMainTest::newGameBoardShownDuringOpeningThink() {
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
 }
 
-void FmMainTest::wholeGame_data() {
+void FmMainTest::wholeGame_data()
+{
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<QString>("box");
     QTest::newRow("the person has red") << true << "Jaune gagne";
@@ -646,7 +694,8 @@ void FmMainTest::wholeGame_data() {
 }
 
 // The person always plays the leftmost open column; the machine, even at depth 2, wins.
-void FmMainTest::wholeGame() {
+void FmMainTest::wholeGame()
+{
     QFETCH(bool, personRed);
     QFETCH(QString, box);
     w->engine.depthCap = 2;
@@ -678,7 +727,8 @@ void FmMainTest::wholeGame() {
     }
 }
 
-void FmMainTest::speedButtonAlternatesSides() {
+void FmMainTest::speedButtonAlternatesSides()
+{
     Press(ColumnCentre(3).x(), ColumnCentre(3).y());
     QTRY_COMPARE(w->engine.humanToMove, 1);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
@@ -701,20 +751,29 @@ void FmMainTest::speedButtonAlternatesSides() {
     QCOMPARE(w->personPlaysRed, 0);
 }
 
-void FmMainTest::levels_data() {
+void FmMainTest::levels_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("seconds");
-    QTest::newRow("N1sec1") << "N1sec1" << "1 sec (trop facile)" << 1;
-    QTest::newRow("N2sec1, already checked") << "N2sec1" << "2 sec (facile)" << 2;
-    QTest::newRow("N5sec1") << "N5sec1" << "5 sec (moyen)" << 5;
-    QTest::newRow("N10sec1") << "N10sec1" << "10 sec (pas mal)" << 10;
-    QTest::newRow("N20sec1") << "N20sec1" << "20 sec (serieux)" << 20;
-    QTest::newRow("N30sec1") << "N30sec1" << "30 sec (bon)" << 30;
-    QTest::newRow("N1min1") << "N1min1" << "1 min (fou)" << 60;
+    QTest::newRow("N1sec1") << "N1sec1"
+                            << "1 sec (trop facile)" << 1;
+    QTest::newRow("N2sec1, already checked") << "N2sec1"
+                                             << "2 sec (facile)" << 2;
+    QTest::newRow("N5sec1") << "N5sec1"
+                            << "5 sec (moyen)" << 5;
+    QTest::newRow("N10sec1") << "N10sec1"
+                             << "10 sec (pas mal)" << 10;
+    QTest::newRow("N20sec1") << "N20sec1"
+                             << "20 sec (serieux)" << 20;
+    QTest::newRow("N30sec1") << "N30sec1"
+                             << "30 sec (bon)" << 30;
+    QTest::newRow("N1min1") << "N1min1"
+                            << "1 min (fou)" << 60;
 }
 
-void FmMainTest::levels() {
+void FmMainTest::levels()
+{
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(int, seconds);
@@ -736,7 +795,8 @@ void FmMainTest::levels() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::commandsDisabledDuringRealThink() {
+void FmMainTest::commandsDisabledDuringRealThink()
+{
     w->engine.depthCap = 0;
     w->N1sec1->trigger();
     struct Sample {
@@ -779,7 +839,8 @@ void FmMainTest::commandsDisabledDuringRealThink() {
           qPrintable(w->Label1->text()));
 }
 
-void FmMainTest::levelChosenDuringThinkEndsIt() {
+void FmMainTest::levelChosenDuringThinkEndsIt()
+{
     w->engine.depthCap = 0;
     w->N1min1->trigger();
     // At the think's first pause, the person chooses the shortest level.
@@ -791,7 +852,8 @@ void FmMainTest::levelChosenDuringThinkEndsIt() {
     QCOMPARE(w->checkedLevelItem, w->N1sec1);
 }
 
-void FmMainTest::doubleClickDropsOneStone() {
+void FmMainTest::doubleClickDropsOneStone()
+{
     const QPoint at = w->client->mapTo(w, ColumnCentre(2));
     // Offscreen, the double click arrives before the machine's turn is taken from the queue.
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
@@ -802,7 +864,8 @@ void FmMainTest::doubleClickDropsOneStone() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::staleMachineTurnDropped() {
+void FmMainTest::staleMachineTurnDropped()
+{
     // A machine's turn that nothing asked for, or left over from the last game, never plays.
     QCoreApplication::postEvent(w, new QEvent(QEvent::Type(UM_MACHINE_TURN)));
     QCoreApplication::processEvents();
@@ -818,7 +881,8 @@ void FmMainTest::staleMachineTurnDropped() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::notificationConsumedWhateverTarget_data() {
+void FmMainTest::notificationConsumedWhateverTarget_data()
+{
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("box");
@@ -829,12 +893,13 @@ void FmMainTest::notificationConsumedWhateverTarget_data() {
     QTest::newRow("3024 to a plain object") << "object" << UM_MACHINE_TURN << "";
 }
 
-void FmMainTest::notificationConsumedWhateverTarget() {
+void FmMainTest::notificationConsumedWhateverTarget()
+{
     QFETCH(QString, target);
     QFETCH(int, code);
     QFETCH(QString, box);
     Receiver receiver;
-    QObject *to = target == "object" ? static_cast<QObject *>(&receiver)
+    QObject *to = target == "object"  ? static_cast<QObject *>(&receiver)
                   : target == "label" ? static_cast<QObject *>(w->LblCoup)
                                       : static_cast<QObject *>(qApp);
     BoxCloser boxes;
@@ -845,7 +910,8 @@ void FmMainTest::notificationConsumedWhateverTarget() {
     QCOMPARE(Stones(w->engine, YELLOW), 0);
 }
 
-void FmMainTest::midIterationEventsHandled() {
+void FmMainTest::midIterationEventsHandled()
+{
     w->engine.depthCap = LONG_THINK_DEPTH;
     Press(ColumnCentre(3).x(), ColumnCentre(3).y());
     const QImage boardBefore = w->client->grab(BOARD_AREA).toImage();
@@ -858,8 +924,8 @@ void FmMainTest::midIterationEventsHandled() {
         int iteration = 0;
         bool thinking = false;
         bool boardUntouched = false;  // cells held the board of before the think, no trial stone
-        QImage rendered;           // the board painted anew
-        QImage backingStore;       // the board as the last repaint left it on the screen
+        QImage rendered;              // the board painted anew
+        QImage backingStore;          // the board as the last repaint left it on the screen
         bool menuOpen = false;
         int timeLimit = 0;
     } seen;
@@ -899,7 +965,8 @@ void FmMainTest::midIterationEventsHandled() {
     QVERIFY(w->LblVariante->text().startsWith(QStringLiteral("Niveau 14 /")));
 }
 
-void FmMainTest::closeDuringThink_data() {
+void FmMainTest::closeDuringThink_data()
+{
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("midIteration");  // otherwise at the think's first pause, between iterations
     QTest::addColumn<int>("depthCap");       // 0: the think runs by the clock, at "1 min (fou)"
@@ -910,8 +977,8 @@ void FmMainTest::closeDuringThink_data() {
     QTest::newRow("Quitter, mid-iteration") << "Quitter" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("Ctrl+Q, mid-iteration") << "Ctrl+Q" << true << LONG_THINK_DEPTH << "" << 3;
     QTest::newRow("close box, mid-iteration, at 1 min") << "close box" << true << 0 << "" << 3;
-    QTest::newRow("close box, mid-iteration, Machine / Joueur") << "close box" << true << LONG_THINK_DEPTH
-                                                                << "opening" << -1;
+    QTest::newRow("close box, mid-iteration, Machine / Joueur")
+        << "close box" << true << LONG_THINK_DEPTH << "opening" << -1;
     QTest::newRow("close box, first pause, at 1 min") << "close box" << false << 0 << "" << 3;
     // The stone that the think would play wins: neither it nor its box may appear.
     QTest::newRow("close box, first pause, the machine's stone would win")
@@ -920,7 +987,8 @@ void FmMainTest::closeDuringThink_data() {
     QTest::newRow("quit event, mid-iteration") << "quit event" << true << LONG_THINK_DEPTH << "" << 3;
 }
 
-void FmMainTest::closeDuringThink() {
+void FmMainTest::closeDuringThink()
+{
     QFETCH(QString, how);
     QFETCH(bool, midIteration);
     QFETCH(int, depthCap);
@@ -996,7 +1064,8 @@ void FmMainTest::closeDuringThink() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void FmMainTest::boxesHeldBackDuringThink_data() {
+void FmMainTest::boxesHeldBackDuringThink_data()
+{
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("closed");  // the window is closed later in the same think
     QTest::newRow("a win notification") << "notification" << false;
@@ -1005,7 +1074,8 @@ void FmMainTest::boxesHeldBackDuringThink_data() {
     QTest::newRow("an exception in a handler, then the close") << "exception" << true;
 }
 
-void FmMainTest::boxesHeldBackDuringThink() {
+void FmMainTest::boxesHeldBackDuringThink()
+{
     QFETCH(QString, what);
     QFETCH(bool, closed);
     w->engine.depthCap = LONG_THINK_DEPTH;
@@ -1044,8 +1114,8 @@ void FmMainTest::boxesHeldBackDuringThink() {
         QCOMPARE(Stones(w->engine, YELLOW), 0);
         return;
     }
-    const QString text = what == QStringLiteral("exception") ? QString::fromLatin1(THROWN_MESSAGE)
-                                                              : QStringLiteral("Rouge gagne");
+    const QString text =
+        what == QStringLiteral("exception") ? QString::fromLatin1(THROWN_MESSAGE) : QStringLiteral("Rouge gagne");
     QTRY_COMPARE(boxes.texts, QStringList{text});
     // Shown once the think had returned, over its stone.
     QCOMPARE(boxes.duringThink, QList<bool>{false});
@@ -1053,7 +1123,8 @@ void FmMainTest::boxesHeldBackDuringThink() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::exceptionInHandlerShownAndGameGoesOn() {
+void FmMainTest::exceptionInHandlerShownAndGameGoesOn()
+{
     Thrower thrower;
     BoxCloser boxes(w);
     QCoreApplication::postEvent(&thrower, new QEvent(THROW_EVENT));
@@ -1072,7 +1143,8 @@ void FmMainTest::exceptionInHandlerShownAndGameGoesOn() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::focusOnTheBoardOnly() {
+void FmMainTest::focusOnTheBoardOnly()
+{
     QStringList focusable;
     for (QWidget *widget : w->findChildren<QWidget *>()) {
         // Menus are popups: the keyboard reaches them while they are open, not through focus.
@@ -1148,7 +1220,8 @@ void FmMainTest::focusOnTheBoardOnly() {
     QTRY_COMPARE(QApplication::focusWidget(), w->client);
 }
 
-void FmMainTest::boardKeysIgnoredWhileThinking() {
+void FmMainTest::boardKeysIgnoredWhileThinking()
+{
     w->engine.depthCap = LONG_THINK_DEPTH;
     QVERIFY(QTest::qWaitForWindowActive(w));
     const QList<int> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return};
@@ -1179,14 +1252,16 @@ void FmMainTest::boardKeysIgnoredWhileThinking() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::quitKey_data() {
+void FmMainTest::quitKey_data()
+{
     QTest::addColumn<bool>("boxOpen");
     QTest::addRow("at rest: the window closes") << false;
     QTest::addRow("while a box is open: the box has the keyboard") << true;
 }
 
 // Ctrl+Q during a think: a row of closeDuringThink.
-void FmMainTest::quitKey() {
+void FmMainTest::quitKey()
+{
     QFETCH(bool, boxOpen);
     QVERIFY(QTest::qWaitForWindowActive(w));
     bool closedWithBox = false;
@@ -1218,7 +1293,8 @@ void FmMainTest::quitKey() {
     QVERIFY(!w->isVisible());
 }
 
-void FmMainTest::newGameKey_data() {
+void FmMainTest::newGameKey_data()
+{
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<bool>("duringThink");
     QTest::addRow("the person has red") << true << false;
@@ -1226,7 +1302,8 @@ void FmMainTest::newGameKey_data() {
     QTest::addRow("during a think: nothing") << true << true;
 }
 
-void FmMainTest::newGameKey() {
+void FmMainTest::newGameKey()
+{
     QFETCH(bool, personRed);
     QFETCH(bool, duringThink);
     if (!personRed) {
@@ -1264,7 +1341,8 @@ void FmMainTest::newGameKey() {
     QVERIFY(!w->Thinking());
 }
 
-void FmMainTest::menuKey() {
+void FmMainTest::menuKey()
+{
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w->windowHandle(), Qt::Key_F10);
     QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->Fichier1));
@@ -1284,7 +1362,8 @@ void FmMainTest::menuKey() {
     QVERIFY(w->isVisible());
 }
 
-void FmMainTest::keys_data() {
+void FmMainTest::keys_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("autoRepeat");
@@ -1318,7 +1397,8 @@ void FmMainTest::keys_data() {
                                         << "Coup impossible";
 }
 
-void FmMainTest::keys() {
+void FmMainTest::keys()
+{
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, autoRepeat);
@@ -1350,7 +1430,8 @@ void FmMainTest::keys() {
     QCOMPARE(boxes.texts, box.isEmpty() ? QStringList{} : QStringList{box});
 }
 
-void FmMainTest::keysIgnoredWhileThinking() {
+void FmMainTest::keysIgnoredWhileThinking()
+{
     w->engine.depthCap = LONG_THINK_DEPTH;
     QVERIFY(QTest::qWaitForWindowActive(w));
     // Sent, so that the second key comes before the machine's turn is taken from the queue.
@@ -1376,7 +1457,8 @@ void FmMainTest::keysIgnoredWhileThinking() {
     QCOMPARE(w->engine.humanToMove, 1);
 }
 
-void FmMainTest::stonesAtDevicePixelRatio_data() {
+void FmMainTest::stonesAtDevicePixelRatio_data()
+{
     QTest::addColumn<qreal>("ratio");
     QTest::newRow("2") << qreal(2);
     QTest::newRow("1.5") << qreal(1.5);
@@ -1385,7 +1467,8 @@ void FmMainTest::stonesAtDevicePixelRatio_data() {
 
 // At a scale factor the stones are drawn at the screen's resolution, like the legend's circles,
 // not enlarged from 44-pixel images.
-void FmMainTest::stonesAtDevicePixelRatio() {
+void FmMainTest::stonesAtDevicePixelRatio()
+{
     QFETCH(qreal, ratio);
     w->engine.cells[1] = RED;
     w->engine.cells[42] = YELLOW;
@@ -1416,26 +1499,29 @@ void FmMainTest::stonesAtDevicePixelRatio() {
     }
 }
 
-void FmMainTest::windowPlacement_data() {
+void FmMainTest::windowPlacement_data()
+{
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QPoint>("placed");
     QTest::newRow("fits: centred") << QSize(489, 424) << QRect(0, 0, 1024, 768) << QPoint(267, 172);
-    QTest::newRow("fits, second screen: centred on it") << QSize(489, 424) << QRect(1024, 0, 800, 600)
-                                                        << QPoint(1179, 88);
+    QTest::newRow("fits, second screen: centred on it")
+        << QSize(489, 424) << QRect(1024, 0, 800, 600) << QPoint(1179, 88);
     // 1024 x 768 at a scale factor of 2.
     QTest::newRow("too high: top on the screen") << QSize(489, 424) << QRect(0, 0, 512, 384) << QPoint(11, 0);
     QTest::newRow("too large, under a top panel") << QSize(1100, 800) << QRect(0, 24, 1024, 744) << QPoint(0, 24);
 }
 
-void FmMainTest::windowPlacement() {
+void FmMainTest::windowPlacement()
+{
     QFETCH(QSize, size);
     QFETCH(QRect, available);
     QFETCH(QPoint, placed);
     QCOMPARE(WindowPlacement(size, available), placed);
 }
 
-void FmMainTest::levelMenuLook() {
+void FmMainTest::levelMenuLook()
+{
     w->Niveau1->popup(w->mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(w->Niveau1));
     const QImage menu = w->Niveau1->grab().toImage();
@@ -1465,14 +1551,16 @@ void FmMainTest::levelMenuLook() {
     }
 }
 
-void FmMainTest::boxLook_data() {
+void FmMainTest::boxLook_data()
+{
     QTest::addColumn<QString>("what");
     QTest::newRow("Coup impossible") << "full column";
     QTest::newRow("Rouge gagne") << "notification";
     QTest::newRow("an exception's message") << "exception";
 }
 
-void FmMainTest::boxLook() {
+void FmMainTest::boxLook()
+{
     QFETCH(QString, what);
     BoxCloser boxes;
     Thrower thrower;
@@ -1494,7 +1582,8 @@ void FmMainTest::boxLook() {
 }
 
 // As QTEST_MAIN, with the program's own application object, which handles exceptions in handlers.
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     TApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
     QTEST_SET_MAIN_SOURCE_PATH

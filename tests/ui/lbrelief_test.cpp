@@ -23,13 +23,15 @@ public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &changed) override {
+    void updateState(const QPaintEngineState &changed) override
+    {
         if (changed.state() & QPaintEngine::DirtyPen) {
             pen = changed.pen();
         }
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &p, const QTextItem &item) override {
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
         outputs.append({p, pen.color(), item.text()});
     }
     Type type() const override { return QPaintEngine::User; }
@@ -44,24 +46,34 @@ public:
     QPaintEngine *paintEngine() const override { return &engine; }
 
 protected:
-    int metric(PaintDeviceMetric metric) const override {
+    int metric(PaintDeviceMetric metric) const override
+    {
         switch (metric) {
-        case PdmWidth: return 132;
-        case PdmHeight: return 22;
+        case PdmWidth:
+            return 132;
+        case PdmHeight:
+            return 22;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 };
 
-QList<RecordingEngine::Output> PaintOnce(const TLabelRelief &label) {
+QList<RecordingEngine::Output> PaintOnce(const TLabelRelief &label)
+{
     RecordingDevice device;
     QPainter painter(&device);
     label.Paint(painter);
@@ -73,7 +85,8 @@ QList<RecordingEngine::Output> PaintOnce(const TLabelRelief &label) {
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         if (event->type() == QEvent::Paint) {
             ++paints;
         }
@@ -87,7 +100,8 @@ const QColor SILVER(192, 192, 192);
 const QColor PARENT(30, 90, 40);
 
 // A 200 x 60 parent painted in PARENT, to show what the label lets through.
-void FillWithParentColour(QWidget &parent) {
+void FillWithParentColour(QWidget &parent)
+{
     parent.setAutoFillBackground(true);
     QPalette palette = parent.palette();
     palette.setColor(QPalette::Window, PARENT);
@@ -111,7 +125,8 @@ private slots:
     void newTextDoesNotSmearTheOld();
 };
 
-void LbreliefTest::defaults() {
+void LbreliefTest::defaults()
+{
     TLabelRelief label;
     QCOMPARE(label.size(), QSize(120, 16));
     QCOMPARE(label.get_texte(), QStringLiteral("LabelRelief"));
@@ -126,7 +141,8 @@ void LbreliefTest::defaults() {
     QCOMPARE(font.color, SILVER);
 }
 
-void LbreliefTest::fiveOutputs_data() {
+void LbreliefTest::fiveOutputs_data()
+{
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<QColor>>("colours");
     // The outputs are at (0, 0), (0, 1), (2, 2), (2, 1) and (1, 1), in this order.
@@ -134,7 +150,8 @@ void LbreliefTest::fiveOutputs_data() {
     QTest::newRow("creux") << int(creux) << QList<QColor>{GREY, GREY, WHITE, GREY, SILVER};
 }
 
-void LbreliefTest::fiveOutputs() {
+void LbreliefTest::fiveOutputs()
+{
     QFETCH(int, mode);
     QFETCH(QList<QColor>, colours);
     TLabelRelief label;
@@ -154,7 +171,8 @@ void LbreliefTest::fiveOutputs() {
     }
 }
 
-void LbreliefTest::fontColourKeptAfterPaint() {
+void LbreliefTest::fontColourKeptAfterPaint()
+{
     TLabelRelief label;
     label.set_enfonce(creux);
     QList<RecordingEngine::Output> first = PaintOnce(label);
@@ -167,7 +185,8 @@ void LbreliefTest::fontColourKeptAfterPaint() {
     QCOMPARE(second[4].colour, SILVER);
 }
 
-void LbreliefTest::emptyTextDrawsNothing() {
+void LbreliefTest::emptyTextDrawsNothing()
+{
     QWidget parent;
     FillWithParentColour(parent);
     auto *label = new TLabelRelief(&parent);
@@ -184,7 +203,8 @@ void LbreliefTest::emptyTextDrawsNothing() {
     }
 }
 
-void LbreliefTest::settersRepaint_data() {
+void LbreliefTest::settersRepaint_data()
+{
     QTest::addColumn<QString>("setter");
     QTest::addColumn<int>("paints");
     QTest::newRow("set_texte, same text") << "texte" << 1;
@@ -195,7 +215,8 @@ void LbreliefTest::settersRepaint_data() {
     QTest::newRow("set_enfonce, other mode") << "other mode" << 1;
 }
 
-void LbreliefTest::settersRepaint() {
+void LbreliefTest::settersRepaint()
+{
     QFETCH(QString, setter);
     QFETCH(int, paints);
     QWidget parent;
@@ -224,7 +245,8 @@ void LbreliefTest::settersRepaint() {
     QCOMPARE(counter.paints, paints);
 }
 
-void LbreliefTest::newTextDoesNotSmearTheOld() {
+void LbreliefTest::newTextDoesNotSmearTheOld()
+{
     QWidget parent;
     FillWithParentColour(parent);
     auto *label = new TLabelRelief(&parent);

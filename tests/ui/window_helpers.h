@@ -12,7 +12,8 @@
 
 #include "FmMain_.h"
 
-inline int Stones(const TEngine &engine, std::uint8_t colour) {
+inline int Stones(const TEngine &engine, std::uint8_t colour)
+{
     int count = 0;
     for (int n = 1; n <= CELLS; ++n) {
         count += engine.cells[n] == colour;
@@ -31,7 +32,8 @@ public:
     QList<bool> duringThink;
     QList<int> stonesOnBoard;
 
-    explicit BoxCloser(const TFmMain *window = nullptr) {
+    explicit BoxCloser(const TFmMain *window = nullptr)
+    {
         timer.setInterval(5);
         connect(&timer, &QTimer::timeout, this, [this, window] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -54,7 +56,8 @@ private:
 
 // Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
 // game had gone that way, with the person to move.
-inline void SetBoard(TEngine &engine, const char *moves) {
+inline void SetBoard(TEngine &engine, const char *moves)
+{
     std::memset(engine.cells, EMPTY, sizeof engine.cells);
     for (int c = 0; c < COLUMNS; ++c) {
         engine.colTop[c] = std::int16_t(c + 1);
