@@ -423,6 +423,8 @@ void TBoard::SetFocusedCell(int cell, const QString &sentence)
 
 void TBoard::Announce(int cell, const QString &sentence)
 {
+    focusRereadPending = false;
+    newsExpected = false;
     TellChangedCells();
     focusedCell = cell;
     auto *board = static_cast<TBoardTable *>(table);
@@ -439,6 +441,10 @@ void TBoard::Announce(int cell, const QString &sentence)
 
 void TBoard::AnnounceAgain()
 {
+    if (!focusRereadPending || newsExpected) {
+        return;
+    }
+    focusRereadPending = false;
     TellChangedCells();
     Tell(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
 }

@@ -68,7 +68,12 @@ public:
     void Announce(int cell, const QString &sentence);
     // The same without telling the screen reader, before the window is shown.
     void SetFocusedCell(int cell, const QString &sentence);
-    // Tells it again, as when the host has taken the keyboard focus back.
+    // The host has the keyboard focus back: AnnounceAgain, called from a later pass of events,
+    // tells the focused cell again unless news has come or is on its way by then.
+    void FocusReturned() { focusRereadPending = true; }
+    // News is on its way from a later pass of events (a new game's, told at the opening think's
+    // first pause): until it comes, the focus is not put back on the last game's cell.
+    void ExpectNews() { newsExpected = true; }
     void AnnounceAgain();
 
 private:
@@ -83,6 +88,8 @@ private:
     void TellChangedCells();
 
     int focusedCell;
+    bool focusRereadPending = false;
+    bool newsExpected = false;
     // The cells' descriptions: each the news last told there, which a screen reader may ask for
     // only once the game has gone on.
     QString sentences[CELLS + 1];

@@ -147,6 +147,7 @@ void TClientArea::focusInEvent(QFocusEvent *)
 {
     // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
     // after that, so that the reader is left on the cell.
+    board.FocusReturned();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -530,6 +531,7 @@ void TFmMain::StartGame(std::uint8_t person)
         TellNewGame();
     } else {
         // Told at the opening think's first pause, once NewGame has emptied the board.
+        client->board.ExpectNews();
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -427,14 +427,21 @@ void AccessibleTest::endsSpoken()
 void AccessibleTest::newGameSpoken_data()
 {
     QTest::addColumn<bool>("personRed");
+    QTest::addColumn<bool>("fromMenu");
     QTest::addColumn<QString>("told");
-    QTest::newRow("Joueur / Machine") << true << "Nouvelle partie : vous avez les rouges, à vous de jouer.";
-    QTest::newRow("Machine / Joueur") << false << "Nouvelle partie : vous avez les jaunes, la machine commence.";
+    const QString red = QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.");
+    const QString yellow = QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
+    QTest::newRow("Joueur / Machine") << true << false << red;
+    QTest::newRow("Machine / Joueur") << false << false << yellow;
+    // A menu gives the focus back to the board as it closes, just before its command runs.
+    QTest::newRow("Joueur / Machine, from the menu") << true << true << red;
+    QTest::newRow("Machine / Joueur, from the menu") << false << true << yellow;
 }
 
 void AccessibleTest::newGameSpoken()
 {
     QFETCH(bool, personRed);
+    QFETCH(bool, fromMenu);
     QFETCH(QString, told);
     // A game with stones, the chosen column moved away from the middle.
     Press(0);
@@ -442,6 +449,11 @@ void AccessibleTest::newGameSpoken()
     Keys(QStringLiteral("RRR"));
     Hush();
 
+    if (fromMenu) {
+        w->client->clearFocus();
+        w->client->setFocus(Qt::PopupFocusReason);
+        QVERIFY(w->client->hasFocus());
+    }
     (personRed ? w->aveclesNoirs1 : w->aveclesBlancs1)->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(w->client->board.ChosenColumn(), 3);
