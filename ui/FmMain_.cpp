@@ -372,8 +372,10 @@ void TFmMain::BuildLayout()
 void TFmMain::AddShortcuts()
 {
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
-    // fires while a box is open, as the box is then the active window.
+    // fires while a box is open: the box is modal.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    // Also while a menu is open, whose popup is then the active window.
+    quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
     // A new game in which the person keeps the current colour; StartGame refuses it during a think.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);

@@ -1254,19 +1254,27 @@ void FmMainTest::boardKeysIgnoredWhileThinking()
 
 void FmMainTest::quitKey_data()
 {
-    QTest::addColumn<bool>("boxOpen");
-    QTest::addRow("at rest: the window closes") << false;
-    QTest::addRow("while a box is open: the box has the keyboard") << true;
+    QTest::addColumn<QString>("open");
+    QTest::addRow("at rest: the window closes") << "nothing";
+    QTest::addRow("while a box is open: the box has the keyboard") << "box";
+    QTest::addRow("while a menu is open: the window closes") << "menu";
 }
 
 // Ctrl+Q during a think: a row of closeDuringThink.
 void FmMainTest::quitKey()
 {
-    QFETCH(bool, boxOpen);
+    QFETCH(QString, open);
     QVERIFY(QTest::qWaitForWindowActive(w));
+    if (open == QStringLiteral("menu")) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!w->isVisible());
+        return;
+    }
     bool closedWithBox = false;
     QTimer atBox;
-    if (boxOpen) {
+    if (open == QStringLiteral("box")) {
         SetBoard(w->engine, "111111");
         atBox.setInterval(5);
         connect(&atBox, &QTimer::timeout, this, [&] {
