@@ -115,8 +115,8 @@ public:
 
     bool isValid() const override { return true; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return board->table->window(); }
-    QAccessibleInterface *parent() const override { return board->table; }
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -157,7 +157,7 @@ public:
     int rowIndex() const override { return ScreenRowOf(cell); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override { return board->table; }
+    QAccessibleInterface *table() const override;
 
 private:
     const TBoard *board;
@@ -275,6 +275,10 @@ private:
     QAccessibleInterface *cells[CELLS];
     QAccessible::Id cellIds[CELLS];
 };
+
+QWindow *TBoardCell::window() const { return board->table->window(); }
+QAccessibleInterface *TBoardCell::parent() const { return board->table; }
+QAccessibleInterface *TBoardCell::table() const { return board->table; }
 
 namespace {
 
@@ -427,16 +431,15 @@ void TBoard::Announce(int cell, const QString &sentence)
     newsExpected = false;
     TellChangedCells();
     focusedCell = cell;
-    auto *board = static_cast<TBoardTable *>(table);
     if (sentences[cell] != sentence) {
         sentences[cell] = sentence;
-        Tell(board->CellInterface(cell), QAccessible::DescriptionChanged);
+        Tell(table->CellInterface(cell), QAccessible::DescriptionChanged);
     }
     if (!sentence.isEmpty() && sentence != latestSentence) {
         latestSentence = sentence;
         Tell(table, QAccessible::DescriptionChanged);
     }
-    Tell(board->CellInterface(cell), QAccessible::Focus);
+    Tell(table->CellInterface(cell), QAccessible::Focus);
 }
 
 void TBoard::AnnounceAgain()
@@ -446,18 +449,17 @@ void TBoard::AnnounceAgain()
     }
     focusRereadPending = false;
     TellChangedCells();
-    Tell(static_cast<TBoardTable *>(table)->CellInterface(focusedCell), QAccessible::Focus);
+    Tell(table->CellInterface(focusedCell), QAccessible::Focus);
 }
 
 void TBoard::TellChangedCells()
 {
-    auto *board = static_cast<TBoardTable *>(table);
     for (int n = 1; n <= CELLS; ++n) {
         if (toldCells[n] == cells[n]) {
             continue;
         }
         toldCells[n] = cells[n];
-        QAccessibleInterface *cell = board->CellInterface(n);
+        QAccessibleInterface *cell = table->CellInterface(n);
         Tell(cell, QAccessible::NameChanged);
         if (cells[n] == EMPTY && !sentences[n].isEmpty()) {
             sentences[n].clear();

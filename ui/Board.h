@@ -18,6 +18,7 @@
 
 class QPainter;
 class QWidget;
+class TBoardTable;
 
 // What a key does on the focused board.
 enum class TBoardKey { None, Left, Right, Play };
@@ -96,7 +97,7 @@ private:
     QString latestSentence;             // the table's description
     std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
     QAccessible::Id tableId = 0;
-    QAccessibleInterface *table = nullptr;
+    TBoardTable *table = nullptr;
     // The stones, drawn once for the device pixel ratio they were last painted at.
     QImage redStone;
     QImage yellowStone;

@@ -266,12 +266,18 @@ void Click(const XServer &screen, const Game &game, QPoint at)
          QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Gives the game's window the keyboard, as a person's click on its title would.
+void FocusTheGame(const XServer &screen, const Game &game)
+{
+    Run(screen, QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
+}
+
 // Chooses a level from the keyboard: the menu "&Fichier", then the menu left of it, "Niveau",
 // whose first item is highlighted; `moves` are the arrow keys from there.
 void ChooseLevel(const XServer &screen, const Game &game, const QStringList &moves)
 {
-    Run(screen, QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
+    FocusTheGame(screen, game);
     QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
                      QStringLiteral("Left")};
     Run(screen, QStringLiteral("xdotool"), keys + moves + QStringList{QStringLiteral("Return")});
@@ -281,8 +287,7 @@ void ChooseLevel(const XServer &screen, const Game &game, const QStringList &mov
 // submenu's second item. `command` starts as the last key is sent.
 void ChooseMachineJoueur(const XServer &screen, const Game &game, QElapsedTimer &command)
 {
-    Run(screen, QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
+    FocusTheGame(screen, game);
     Run(screen, QStringLiteral("xdotool"),
         {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("alt+f"),
          QStringLiteral("Right"), QStringLiteral("Down")});
@@ -340,8 +345,7 @@ qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
 // Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
 qint64 OpenMenuMs(const XServer &screen, const Game &game)
 {
-    Run(screen, QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(game.window)});
+    FocusTheGame(screen, game);
     const QList<Window> before = OtherMappedWindows(screen.x, game.window);
     QElapsedTimer clock;
     clock.start();
