@@ -249,7 +249,7 @@ void AccessibleTest::cellNames()
     QFETCH(QString, moves);
     QFETCH(int, index);
     QFETCH(QString, name);
-    SetBoard(w->engine, qPrintable(moves));
+    QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     QCOMPARE(Table()->child(index)->text(QAccessible::Name), name);
 }
 
@@ -318,7 +318,7 @@ void AccessibleTest::chosenColumn()
     QFETCH(QString, keys);
     QFETCH(int, column);
     QFETCH(QString, said);
-    SetBoard(w->engine, qPrintable(moves));
+    QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     Keys(keys);
     QCOMPARE(w->client->board.ChosenColumn(), column - 1);
     // One focus event per key, on a cell; the last one on the chosen column's.
@@ -409,7 +409,7 @@ void AccessibleTest::endsSpoken()
     if (!personRed) {
         w->aveclesBlancs1Click();
     }
-    SetBoard(w->engine, qPrintable(moves));
+    QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     Hush();
     BoxCloser boxes;
     Press(press - 1);

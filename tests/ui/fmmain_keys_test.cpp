@@ -58,7 +58,7 @@ void FmMainKeysTest::focusOnTheBoardOnly()
     QCoreApplication::processEvents();
     // No focus frame, no mark of the chosen column: the pixel rows of boardPixels hold as they were.
     QCOMPARE(Painted().copy(area), unfocused);
-    SetBoard(w->engine, "");
+    QCOMPARE(SetUpGamePosition(w->engine, ""), QString());
     w->RepaintBoard();
 
     // Space plays the chosen column, the middle one at the start of a game, and starts no game.
@@ -79,7 +79,7 @@ void FmMainKeysTest::focusOnTheBoardOnly()
     QCOMPARE(w->personPlaysRed, 1);
 
     // A held Return or Space does not play again: not after "Coup impossible" has closed either.
-    SetBoard(w->engine, "444444");
+    QCOMPARE(SetUpGamePosition(w->engine, "444444"), QString());
     QTest::keyClick(w->windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Coup impossible")});
     QTRY_COMPARE(QApplication::focusWidget(), w->client);
@@ -87,7 +87,7 @@ void FmMainKeysTest::focusOnTheBoardOnly()
         QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(w->client, &held);
     }
-    SetBoard(w->engine, "");
+    QCOMPARE(SetUpGamePosition(w->engine, ""), QString());
     for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
         QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(w->client, &held);
@@ -97,7 +97,7 @@ void FmMainKeysTest::focusOnTheBoardOnly()
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
 
     // After a win's box as well, the board has the focus.
-    SetBoard(w->engine, "121212");
+    QCOMPARE(SetUpGamePosition(w->engine, "121212"), QString());
     QTest::keyClick(w->windowHandle(), Qt::Key_1);
     QTRY_COMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.last(), QStringLiteral("Rouge gagne"));
@@ -159,7 +159,7 @@ void FmMainKeysTest::quitKey()
     bool closedWithBox = false;
     QTimer atBox;
     if (open == QStringLiteral("box")) {
-        SetBoard(w->engine, "111111");
+        QCOMPARE(SetUpGamePosition(w->engine, "111111"), QString());
         atBox.setInterval(5);
         connect(&atBox, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -297,7 +297,7 @@ void FmMainKeysTest::keys()
     QFETCH(QString, moves);
     QFETCH(int, column);
     QFETCH(QString, box);
-    SetBoard(w->engine, qPrintable(moves));
+    QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     std::uint8_t before[CELLS + 1];
     std::memcpy(before, w->engine.cells, sizeof before);
     QVERIFY(QTest::qWaitForWindowActive(w));

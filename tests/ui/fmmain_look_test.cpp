@@ -364,7 +364,7 @@ void FmMainLookTest::boxLook()
     BoxCloser boxes;
     Thrower thrower;
     if (what == QStringLiteral("full column")) {
-        SetBoard(w->engine, "111111");
+        QCOMPARE(SetUpGamePosition(w->engine, "111111"), QString());
         Press(45, 100);
     } else if (what == QStringLiteral("notification")) {
         QCoreApplication::postEvent(w, new QEvent(QEvent::Type(UM_RED_WINS)));

@@ -92,7 +92,7 @@ void FmMainPlayTest::clickEdges()
 
 void FmMainPlayTest::fullColumnRefused()
 {
-    SetBoard(w->engine, "111111");
+    QCOMPARE(SetUpGamePosition(w->engine, "111111"), QString());
     w->RepaintBoard();
     TEngine before = {};
     std::memcpy(before.cells, w->engine.cells, sizeof before.cells);
@@ -138,7 +138,7 @@ void FmMainPlayTest::winBoxes()
     if (!personRed) {
         w->aveclesBlancs1Click();
     }
-    SetBoard(w->engine, qPrintable(moves));
+    QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     w->RepaintBoard();
 
     BoxCloser boxes;

@@ -277,7 +277,7 @@ void FmMainThinkTest::closeDuringThink()
     }
     const bool opening = moves == QStringLiteral("opening");
     if (!moves.isEmpty() && !opening) {
-        SetBoard(w->engine, qPrintable(moves));
+        QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     }
     if (how == QStringLiteral("Ctrl+Q")) {
         QVERIFY(QTest::qWaitForWindowActive(w));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// What the window tests share: stones counted, boxes closed as they open, a board set up by hand.
+// What the window tests share: stones counted, boxes closed as they open, a position set up.
 #pragma once
 
-#include <cstring>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "FmMain_.h"
+#include "position.h"
 
 inline int Stones(const TEngine &engine, std::uint8_t colour)
 {
@@ -54,21 +55,16 @@ private:
     QTimer timer;
 };
 
-// Writes the stones of `moves` (columns 1..7, red first) straight into an empty board, as if the
-// game had gone that way, with the person to move.
-inline void SetBoard(TEngine &engine, const char *moves)
+// Sets up `moves` (columns 1..7 played from the empty board, red first; empty for the empty board)
+// through the position set-up that the engine tests share, keeping the sides of the game in
+// progress, with the person to move. Returns what is wrong with `moves`, or an empty string.
+inline QString SetUpGamePosition(TEngine &engine, const QString &moves)
 {
-    std::memset(engine.cells, EMPTY, sizeof engine.cells);
-    for (int c = 0; c < COLUMNS; ++c) {
-        engine.colTop[c] = std::int16_t(c + 1);
-    }
-    std::uint8_t colour = RED;
-    for (const char *m = moves; *m != '\0'; ++m) {
-        const int column = *m - '1';
-        engine.cells[engine.colTop[column]] = colour;
-        engine.colTop[column] = std::int16_t(engine.colTop[column] + COLUMNS);
-        colour = OtherColour(colour);
-    }
-    engine.moveNumber = std::int16_t(std::strlen(moves));
+    const std::uint8_t person = engine.humanColor;
+    const std::string problem = SetUpPosition(engine, moves.isEmpty() ? "-" : moves.toStdString());
+    engine.humanColor = person;
+    engine.machineColor = OtherColour(person);
+    engine.SetWindowScores(engine.humanColor, engine.machineColor);
     engine.humanToMove = 1;
+    return QString::fromStdString(problem);
 }
