@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // Dropping and lifting stones; the keys follow the stone by exclusive-or.
 #include "engine.h"
+#include "reference.h"
 
 void TEngine::MakeMove(int column, std::uint8_t colour)
 {
@@ -12,13 +13,13 @@ void TEngine::MakeMove(int column, std::uint8_t colour)
     colTop[column] = std::int16_t(cell + COLUMNS);
 }
 
-void TEngine::UnmakeMove(int column)
+void UnmakeMove(TEngine &engine, int column)
 {
-    colTop[column] = std::int16_t(colTop[column] - COLUMNS);
-    const int cell = colTop[column];
-    hash16 ^= key16[cell][cells[cell]];
-    hash32 ^= key32[cell][cells[cell]];
-    cells[cell] = EMPTY;
+    engine.colTop[column] = std::int16_t(engine.colTop[column] - COLUMNS);
+    const int cell = engine.colTop[column];
+    engine.hash16 ^= engine.key16[cell][engine.cells[cell]];
+    engine.hash32 ^= engine.key32[cell][engine.cells[cell]];
+    engine.cells[cell] = EMPTY;
 }
 
 std::int16_t TEngine::CountStones() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The machine player: one flat record and the plain operations over it.
+// The machine player: one flat record and the plain operations over it that the game and its
+// tools use (those kept only for the tests are in reference.h).
 //
 // The board, seen from the front, with its cell numbers (0 is no cell):
 //
@@ -246,9 +247,6 @@ struct TEngine {
 
     // Board (board.cpp)
     void MakeMove(int column, std::uint8_t colour);
-    // Not called by the program, whose search never writes the board: kept for the tests and as
-    // the reference that the search's own states are checked against.
-    void UnmakeMove(int column);
     std::int16_t CountStones() const;
     bool IsConsistent() const;  // rebuilds column tops and keys from the board and compares
 
@@ -262,10 +260,6 @@ struct TEngine {
     void PrepareDropPlaces();  // for the current window scores, parities and keys
     // The board's line codes, column tops and keys, and the running score seen by `side`.
     void StateOfBoard(SearchState &state, std::uint8_t side) const;
-    // EvaluateMove of a stone of `colour` dropped into `cell`, free on top of its column in the
-    // position of `state`, from its line codes. Not called by the program, whose search adds the
-    // same terms itself: kept for the tests and as the reference of those terms.
-    std::int16_t ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const;
 
     // Game flow (game.cpp)
     void NewGame(std::uint8_t human);
@@ -283,21 +277,11 @@ struct TEngine {
     TTEntry *ProbeTable(std::uint64_t keys, std::uint8_t side);
     void StoreTable(std::uint64_t keys, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon,
                     std::uint8_t bound, std::uint8_t side);
-    // Not called by the program, whose search has the keys in its own states: kept for the tests
-    // and as the reference of the table's rules. The lookup and the store of the board's position
-    // (hash16, hash32), and the index-th slot (0..7) of that position.
-    TTEntry *ProbeTable(std::uint8_t side);
-    void StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
-                    std::uint8_t side);
-    std::uint32_t TableSlot(int index) const;
     // Brings the slots of the position with these keys, and their tags, towards the cache.
     void PrefetchSlots(std::uint64_t keys) const;
 
     // Move lists (moves.cpp; below the root, from a table by the full columns: moves.h)
     std::int16_t GenerateMoves(int ply);  // the root's first list; below it, the reference of moves.h
-    // Not called by the program, whose nodes below the root read their lists from moves.h: kept
-    // for the tests and as the reference those lists are built and checked against.
-    void PromoteMove(int column, int ply, int count);
     void SortRootMoves();
     std::int16_t PrepareRootMoves();
 
@@ -324,6 +308,3 @@ struct TEngine {
 void SeedLcgRandom(std::uint32_t seed);
 std::int32_t LcgRandom();
 std::uint32_t LaggedRandom();
-// Whether LaggedRandom has been drawn from in this process, by DrawKeys or anyone else: only the
-// first draws give every run's 32-bit keys.
-bool LaggedRandomLoaded();

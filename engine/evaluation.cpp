@@ -3,6 +3,7 @@
 // Scoring a dropped stone from the four-cell windows through it; the same scan finds four in a row.
 #include "engine.h"
 #include "lines.h"
+#include "reference.h"
 
 #include <cstring>
 
@@ -196,4 +197,9 @@ void TEngine::StateOfBoard(SearchState &state, std::uint8_t side) const
     state.keys = PositionKeys(hash16, hash32);
     state.sideScore = LeafScore(side);
     state.side = side;
+}
+
+std::int16_t ValueOfDrop(const TEngine &engine, const SearchState &state, int cell, std::uint8_t colour)
+{
+    return lines::ValueAt(engine.dropPlaces[lines::DigitIndex(colour)][cell], state.lineCode);
 }

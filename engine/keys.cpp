@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // Position keys and the two fixed-seed generators they are drawn from.
 #include "engine.h"
+#include "reference.h"
 
 namespace {
 

@@ -152,8 +152,3 @@ inline void MakeChild(SearchState &child, const SearchState &parent, const DropP
 }
 
 }  // namespace lines
-
-inline std::int16_t TEngine::ValueOfDrop(const SearchState &state, int cell, std::uint8_t colour) const
-{
-    return lines::ValueAt(dropPlaces[lines::DigitIndex(colour)][cell], state.lineCode);
-}

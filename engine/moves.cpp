@@ -3,6 +3,7 @@
 // Move lists: the open columns from the centre out, and the root's list by score. Below the root the
 // search reads its lists, the table's move first, from moves.h; PromoteMove is their reference.
 #include "engine.h"
+#include "reference.h"
 
 #include <algorithm>
 
@@ -26,9 +27,9 @@ std::int16_t TEngine::GenerateMoves(int ply)
 }
 
 // An exchange with the first entry, not a shift: the moves in between keep their places.
-void TEngine::PromoteMove(int column, int ply, int count)
+void PromoteMove(TEngine &engine, int column, int ply, int count)
 {
-    MoveEntry *list = moves[ply];
+    MoveEntry *list = engine.moves[ply];
     for (int k = 0; k < count; ++k) {
         if (list[k].column == column) {
             if (k > 0)

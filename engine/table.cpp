@@ -3,6 +3,7 @@
 // The transposition table: eight slots per position, found from both keys, and a tag per slot
 // so that a lookup reads no slot of another position unless their tags happen to agree.
 #include "engine.h"
+#include "reference.h"
 
 #include <bit>
 #include <cassert>
@@ -109,9 +110,10 @@ constexpr int BITS_PER_BYTE = 8;
 
 }  // namespace
 
-std::uint32_t TEngine::TableSlot(int index) const
+std::uint32_t TableSlot(const TEngine &engine, int index)
 {
-    return index == 0 ? FirstSlot(hash32) : RunStart(PositionKeys(hash16, hash32)) + std::uint32_t(index - 1);
+    const std::uint64_t keys = PositionKeys(engine.hash16, engine.hash32);
+    return index == 0 ? FirstSlot(engine.hash32) : RunStart(keys) + std::uint32_t(index - 1);
 }
 
 // The first slot's tag as well as the run's: a lookup reads it before anything else.
@@ -125,7 +127,10 @@ void TEngine::PrefetchSlots(std::uint64_t keys) const
     __builtin_prefetch(&table[run]);
 }
 
-TTEntry *TEngine::ProbeTable(std::uint8_t side) { return ProbeTable(PositionKeys(hash16, hash32), side); }
+TTEntry *ProbeTable(TEngine &engine, std::uint8_t side)
+{
+    return engine.ProbeTable(PositionKeys(engine.hash16, engine.hash32), side);
+}
 
 // A slot whose tag matches holds a stored position (an empty slot's tag is 0) and, once its
 // check word equals the keys, one of `side`: the tag is made from hash32 and the side together.
@@ -153,10 +158,10 @@ TTEntry *TEngine::ProbeTable(std::uint64_t keys, std::uint8_t side)
     return nullptr;
 }
 
-void TEngine::StoreTable(std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
-                         std::uint8_t side)
+void StoreTable(TEngine &engine, std::int16_t value, std::uint8_t bestColumn, std::int16_t horizon, std::uint8_t bound,
+                std::uint8_t side)
 {
-    StoreTable(PositionKeys(hash16, hash32), value, bestColumn, horizon, bound, side);
+    engine.StoreTable(PositionKeys(engine.hash16, engine.hash32), value, bestColumn, horizon, bound, side);
 }
 
 // Takes the first slot that is empty, or holds a shorter result, or an equally long one that is

@@ -34,7 +34,7 @@ TEST_F(BoardTest, DropAndLiftInTheCentreColumn)
     EXPECT_EQ(engine->hash32, hash32 ^ engine->key32[4][RED]);
     EXPECT_EQ(engine->CountStones(), 1);
 
-    engine->UnmakeMove(3);
+    UnmakeMove(*engine, 3);
     EXPECT_EQ(engine->cells[4], EMPTY);
     EXPECT_EQ(engine->colTop[3], 4);
     EXPECT_EQ(engine->hash16, hash16);
@@ -99,7 +99,7 @@ TEST_F(BoardTest, DropsAndLiftsKeepTheKeysOfTheBoard)
                     open.push_back(column);
             const bool lift = !dropped.empty() && (open.empty() || random() % 3 == 0);
             if (lift) {
-                engine->UnmakeMove(dropped.back());
+                UnmakeMove(*engine, dropped.back());
                 dropped.pop_back();
             } else {
                 const int column = open[random() % open.size()];
@@ -109,7 +109,7 @@ TEST_F(BoardTest, DropsAndLiftsKeepTheKeysOfTheBoard)
             ASSERT_TRUE(engine->IsConsistent()) << "after step " << step;
         }
         while (!dropped.empty()) {
-            engine->UnmakeMove(dropped.back());
+            UnmakeMove(*engine, dropped.back());
             dropped.pop_back();
         }
         EXPECT_EQ(engine->hash16, start16);

@@ -38,7 +38,7 @@ protected:
                 while (engine->colTop[column] > CELLS);
                 const int cell = engine->colTop[column];
                 ASSERT_EQ(states[stones].topPlaceOffset[column], cell * int(DROP_PLACE_BYTES));
-                const std::int16_t predicted = engine->ValueOfDrop(states[stones], cell, colour);
+                const std::int16_t predicted = ValueOfDrop(*engine, states[stones], cell, colour);
                 lines::MakeChild(states[stones + 1], states[stones],
                                  engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score,
                                  OtherColour(colour));
@@ -52,7 +52,7 @@ protected:
                 if (random() % 5 == 0) {
                     const int lifts = std::min<int>(stones, int(random() % 3) + 1);
                     for (int k = 0; k < lifts; ++k, --stones, colour = OtherColour(colour))
-                        engine->UnmakeMove(played[stones - 1]);
+                        UnmakeMove(*engine, played[stones - 1]);
                     ExpectStateOfTheBoard(states[stones], colour);
                 }
             }

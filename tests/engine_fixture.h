@@ -14,6 +14,7 @@
 
 #include "engine.h"
 #include "position.h"
+#include "reference.h"
 
 // Every call of the engine to its window, in order, as readable lines.
 class RecordingView final : public EngineView {

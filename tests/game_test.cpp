@@ -63,7 +63,7 @@ TEST_F(GameTest, ANewGameWithThePersonRed)
 {
     PlayMoves(*engine, "4453");
     engine->hash16 = 1;
-    engine->StoreTable(5, 3, 20, BOUND_EXACT, RED);
+    StoreTable(*engine, 5, 3, 20, BOUND_EXACT, RED);
     view.calls.clear();
 
     engine->NewGame(RED);
@@ -76,7 +76,7 @@ TEST_F(GameTest, ANewGameWithThePersonRed)
     EXPECT_EQ(engine->machineColor, YELLOW);
     EXPECT_EQ(engine->windowScore[3], 50) << "window scores of the person red";
     EXPECT_EQ(engine->windowScore[15], 55);
-    EXPECT_EQ(engine->ProbeTable(RED), nullptr) << "the table is emptied";
+    EXPECT_EQ(ProbeTable(*engine, RED), nullptr) << "the table is emptied";
     EXPECT_TRUE(view.calls.empty()) << "no think, nothing shown";
 }
 

@@ -69,7 +69,7 @@ TEST_F(MovesTest, PromoteMoveExchangesWithTheFirstEntry)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " count " << c.count);
         SetList(7, {3, 4, 2, 1, 5, 0, 6}, {30, 40, 20, 10, 50, 0, 60});
-        engine->PromoteMove(c.column, 7, c.count);
+        PromoteMove(*engine, c.column, 7, c.count);
         EXPECT_EQ(ListColumns(*engine, 7, COLUMNS), c.expected);
         for (int i = 0; i < COLUMNS; ++i)
             EXPECT_EQ(engine->moves[7][i].score, 10 * engine->moves[7][i].column) << "entries move whole";
@@ -79,7 +79,7 @@ TEST_F(MovesTest, PromoteMoveExchangesWithTheFirstEntry)
 TEST_F(MovesTest, PromoteMoveOfAnAbsentColumnChangesNothing)
 {
     SetList(9, {4, 2, 1, 5, 0, 6}, {1, 2, 3, 4, 5, 6});
-    engine->PromoteMove(3, 9, 6);
+    PromoteMove(*engine, 3, 9, 6);
     EXPECT_EQ(ListColumns(*engine, 9, 6), (std::vector<int>{4, 2, 1, 5, 0, 6}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(MovesTest, TheSearchReadsTheListsOfGenerateMovesAndPromoteMove)
         for (int column = 0; column < COLUMNS; ++column) {
             SCOPED_TRACE("table's move " + std::to_string(column));
             engine->GenerateMoves(5);
-            engine->PromoteMove(column, 5, count);
+            PromoteMove(*engine, column, 5, count);
             EXPECT_EQ(columnsOf(movelists::OrderedOpenColumns(state.fullColumns, std::uint8_t(column))),
                       ListColumns(*engine, 5, count));
         }

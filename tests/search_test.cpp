@@ -59,7 +59,7 @@ TEST_F(SearchTest, NoLegalMoveIsADrawAndStoresNothing)
     EXPECT_EQ(engine->Search(2, 3, -100, 100, RED), 0);
     EXPECT_EQ(engine->nodes, 1);
     EXPECT_EQ(engine->ttStored, 0);
-    EXPECT_EQ(engine->ProbeTable(RED), nullptr);
+    EXPECT_EQ(ProbeTable(*engine, RED), nullptr);
 }
 
 TEST_F(SearchTest, FirstMoveMakingFourEndsTheNode)
@@ -109,7 +109,7 @@ TEST_F(SearchTest, ASingleReplyIsSearchedOnePlyDeeper)
     const int moveNumber = engine->moveNumber;
     EXPECT_EQ(engine->Search(2, 1, -FULL, FULL, RED), 0);
     EXPECT_EQ(engine->nodes, 3) << "ply 2, ply 3, and the full board at ply 4";
-    const TTEntry *entry = engine->ProbeTable(RED);
+    const TTEntry *entry = ProbeTable(*engine, RED);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->horizon, moveNumber + 2 + 1 + 1);
     EXPECT_EQ(entry->bestColumn, 3);
@@ -243,13 +243,13 @@ TEST_F(SearchTest, AnExactEntryEndsTheNodeAndTheParentsVariation)
 
     // The position after red's stone in column 3, yellow to move there, at ply 2.
     engine->MakeMove(3, RED);
-    engine->StoreTable(-5000, 4, std::int16_t(moveNumber + 2 + 10), BOUND_EXACT, YELLOW);
+    StoreTable(*engine, -5000, 4, std::int16_t(moveNumber + 2 + 10), BOUND_EXACT, YELLOW);
     engine->nodes = 0;
     const std::int64_t hits = engine->ttHits;
     EXPECT_EQ(engine->Search(2, 3, -FULL, FULL, YELLOW), -5000);
     EXPECT_EQ(engine->nodes, 1);
     EXPECT_EQ(engine->ttHits, hits + 1);
-    engine->UnmakeMove(3);
+    UnmakeMove(*engine, 3);
 
     EXPECT_EQ(engine->Search(1, 4, -FULL, FULL, RED), 5000);
     EXPECT_EQ(Variation(*engine, 1), std::vector<int>{3});
@@ -276,7 +276,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
     auto run = [&](std::int16_t entryValue, std::uint8_t bound, std::int16_t horizon, std::int16_t a, std::int16_t b) {
         engine->ClearTable();
         Prepare();
-        engine->StoreTable(entryValue, 6, horizon, bound, RED);
+        StoreTable(*engine, entryValue, 6, horizon, bound, RED);
         const std::int16_t value = engine->Search(2, depth, a, b, RED);
         return Run{value, engine->nodes, Variation(*engine, 2)};
     };
@@ -305,7 +305,7 @@ TEST_F(SearchTest, BoundsFromTheTableEndOrNarrowTheNode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Run got = run(std::int16_t(c.entryValue), c.bound, usable, alpha, beta);
-        const TTEntry *entry = engine->ProbeTable(RED);
+        const TTEntry *entry = ProbeTable(*engine, RED);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->value, c.entryValue) << "a result no deeper than the entry changes nothing";
         EXPECT_EQ(entry->horizon, usable);
@@ -350,7 +350,7 @@ TEST_F(SearchTest, TheTablesMoveIsTriedFirst)
             engine->ClearTable();
             Prepare();
             if (c.stored)
-                engine->StoreTable(std::int16_t(c.value), std::uint8_t(column), std::int16_t(c.horizon), c.bound, RED);
+                StoreTable(*engine, std::int16_t(c.value), std::uint8_t(column), std::int16_t(c.horizon), c.bound, RED);
             engine->Search(2, 3, std::int16_t(c.alpha), std::int16_t(c.beta), RED);
             ASSERT_FALSE(Variation(*engine, 2).empty());
             EXPECT_EQ(engine->pv[2][2].column, c.stored ? column : 3);
@@ -363,12 +363,12 @@ TEST_F(SearchTest, AShallowEntryGivesItsMoveOnlyAndIsDeepened)
     PlayMoves(*engine, "4453");
     Prepare();
     const int moveNumber = engine->moveNumber;
-    engine->StoreTable(9000, 6, std::int16_t(moveNumber + 2 + 2), BOUND_EXACT, RED);
+    StoreTable(*engine, 9000, 6, std::int16_t(moveNumber + 2 + 2), BOUND_EXACT, RED);
     const std::int16_t value = engine->Search(2, 3, -FULL, FULL, RED);
     EXPECT_NE(value, 9000);
 
     // The slot still holds this position and the new result reaches further: updated in place.
-    const TTEntry *entry = engine->ProbeTable(RED);
+    const TTEntry *entry = ProbeTable(*engine, RED);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->value, value);
     EXPECT_EQ(entry->horizon, moveNumber + 2 + 3);
@@ -383,7 +383,7 @@ TEST_F(SearchTest, ALossIsStoredWithThePlyOfTheWinningStone)
     Prepare();
     const int moveNumber = engine->moveNumber;
     EXPECT_EQ(engine->Search(2, 2, -FULL, FULL, YELLOW), -9997);
-    const TTEntry *entry = engine->ProbeTable(YELLOW);
+    const TTEntry *entry = ProbeTable(*engine, YELLOW);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->value, -10000);
     EXPECT_EQ(entry->horizon, moveNumber + 2 + 1);
@@ -414,7 +414,7 @@ TEST_F(SearchTest, WinsFromTheTableCountFromTheirHorizon)
         engine->ClearTable();
         Prepare();
         engine->moveNumber = std::int16_t(c.moveNumber);
-        engine->StoreTable(c.stored, 3, c.horizon, BOUND_EXACT, RED);
+        StoreTable(*engine, c.stored, 3, c.horizon, BOUND_EXACT, RED);
         EXPECT_EQ(engine->Search(std::int16_t(c.ply), std::int16_t(c.depth), -FULL, FULL, RED), c.expected);
         EXPECT_EQ(engine->nodes, 1);
     }
@@ -428,7 +428,7 @@ TEST_F(SearchTest, TheTableIsConsultedAtPlies2To20)
         SCOPED_TRACE("ply " + std::to_string(ply));
         engine->ClearTable();
         Prepare();
-        engine->StoreTable(1234, 3, 1000, BOUND_EXACT, RED);
+        StoreTable(*engine, 1234, 3, 1000, BOUND_EXACT, RED);
         const std::int16_t value = engine->Search(std::int16_t(ply), 2, -FULL, FULL, RED);
         const bool consulted = ply >= 2 && ply <= 20;
         EXPECT_EQ(value == 1234, consulted);
@@ -455,7 +455,7 @@ TEST_F(SearchTest, ADescendantThatTookTheSlotKeepsIt)
     const std::uint32_t nodeHash32 = engine->hash32;
     const std::uint32_t slot = nodeHash32 & SLOT_MASK;
 
-    engine->StoreTable(0, 6, std::int16_t(moveNumber + 2 + 4 - 1), BOUND_UPPER, YELLOW);
+    StoreTable(*engine, 0, 6, std::int16_t(moveNumber + 2 + 4 - 1), BOUND_UPPER, YELLOW);
     ASSERT_EQ(engine->table[slot].check32, nodeHash32);
 
     const std::int16_t value = engine->Search(2, 4, -FULL, FULL, YELLOW);
@@ -469,7 +469,7 @@ TEST_F(SearchTest, ADescendantThatTookTheSlotKeepsIt)
     EXPECT_EQ(taken.horizon, moveNumber + 5);
     EXPECT_EQ(taken.bestColumn, 1);
     EXPECT_EQ(taken.bound, BOUND_EXACT);
-    EXPECT_EQ(engine->ProbeTable(YELLOW), nullptr) << "nothing was stored for the node";
+    EXPECT_EQ(ProbeTable(*engine, YELLOW), nullptr) << "nothing was stored for the node";
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST_F(TableTagTest, APositionWhoseTagWouldBeZeroIsStoredAndFound)
         EXPECT_EQ(SlotTag(c.hash32, c.side), c.tag);
         engine->ClearTable();
         SetKeys(0x0010, c.hash32);
-        engine->StoreTable(17, 2, 9, BOUND_LOWER, c.side);
+        StoreTable(*engine, 17, 2, 9, BOUND_LOWER, c.side);
         EXPECT_EQ(engine->tags[256], c.tag);
-        const TTEntry *found = engine->ProbeTable(c.side);
+        const TTEntry *found = ProbeTable(*engine, c.side);
         ASSERT_EQ(found, &engine->table[256]);
         EXPECT_EQ(found->value, 17);
-        EXPECT_EQ(engine->ProbeTable(OtherColour(c.side)), nullptr);
+        EXPECT_EQ(ProbeTable(*engine, OtherColour(c.side)), nullptr);
         EXPECT_TRUE(engine->TableTagsMatch());
     }
 }
@@ -42,7 +42,7 @@ TEST_F(TableTagTest, APositionWhoseTagWouldBeZeroIsStoredAndFound)
 TEST_F(TableTagTest, TableTagsMatchFindsATagOutOfStep)
 {
     SetKeys(0x0010, 0x12000100);
-    engine->StoreTable(5, 1, 7, BOUND_EXACT, RED);
+    StoreTable(*engine, 5, 1, 7, BOUND_EXACT, RED);
     ASSERT_TRUE(engine->TableTagsMatch());
 
     ++engine->tags[256];
@@ -65,8 +65,8 @@ TEST_F(TableTagTest, StoresAndReplacementsKeepTheTagsInStep)
     for (int i = 0; i < 2000; ++i) {
         // hash32 keeps its slot bits in a narrow range, so that runs overlap and slots are reused
         SetKeys(std::uint16_t(random() & 0x3F), std::uint32_t(random() & 0xFF00007F));
-        engine->StoreTable(std::int16_t(i), std::uint8_t(i % COLUMNS), std::int16_t(random() % 40),
-                           std::uint8_t(BOUND_EXACT + random() % 3), random() % 2 ? RED : YELLOW);
+        StoreTable(*engine, std::int16_t(i), std::uint8_t(i % COLUMNS), std::int16_t(random() % 40),
+                   std::uint8_t(BOUND_EXACT + random() % 3), random() % 2 ? RED : YELLOW);
     }
     EXPECT_GT(engine->ttFailed, 0) << "some stores found every slot taken";
     long used = 0;

@@ -28,7 +28,7 @@ protected:
         std::vector<long> taken;
         std::vector<std::uint32_t> before = UsedSlots();
         for (int i = 0; i < stores; ++i) {
-            engine->StoreTable(std::int16_t(i), 3, 10, BOUND_EXACT, RED);
+            StoreTable(*engine, std::int16_t(i), 3, 10, BOUND_EXACT, RED);
             const std::vector<std::uint32_t> after = UsedSlots();
             long slot = -1;
             for (const std::uint32_t s : after)
@@ -46,9 +46,9 @@ TEST_F(TableTest, ACreatedTableIsEmptyAfterNewGame)
     ASSERT_NE(engine->table, nullptr);
     for (const std::uint8_t side : {RED, YELLOW}) {
         SetKeys(0, 0);  // an all-zero slot must not pass for the position with both keys 0
-        EXPECT_EQ(engine->ProbeTable(side), nullptr);
+        EXPECT_EQ(ProbeTable(*engine, side), nullptr);
         SetKeys(0x1234, 0x89ABCDEF);
-        EXPECT_EQ(engine->ProbeTable(side), nullptr);
+        EXPECT_EQ(ProbeTable(*engine, side), nullptr);
     }
     EXPECT_EQ(engine->ttHits, 0);
     EXPECT_TRUE(UsedSlots().empty());
@@ -129,9 +129,9 @@ TEST_F(TableTest, ReplacementLooksAtHorizonAndBoundOnly)
         engine->ClearTable();
         engine->ttStored = 0;
         SetKeys(0x0011, 0x100);
-        engine->StoreTable(111, 1, c.storedHorizon, c.storedBound, RED);
+        StoreTable(*engine, 111, 1, c.storedHorizon, c.storedBound, RED);
         SetKeys(0x0020, 0x100);
-        engine->StoreTable(222, 2, c.newHorizon, BOUND_EXACT, YELLOW);
+        StoreTable(*engine, 222, 2, c.newHorizon, BOUND_EXACT, YELLOW);
 
         const TTEntry &first = engine->table[256];
         const TTEntry &next = engine->table[288];
@@ -157,11 +157,11 @@ TEST_F(TableTest, ReplacementLooksAtHorizonAndBoundOnly)
 TEST_F(TableTest, ASecondEntryOfAPositionIsFoundAfterTheFirst)
 {
     SetKeys(0x0010, 0x100);
-    engine->StoreTable(1, 3, 10, BOUND_EXACT, RED);
-    engine->StoreTable(2, 4, 10, BOUND_EXACT, RED);
+    StoreTable(*engine, 1, 3, 10, BOUND_EXACT, RED);
+    StoreTable(*engine, 2, 4, 10, BOUND_EXACT, RED);
     EXPECT_EQ(engine->table[272].value, 2) << "the second entry goes into the next slot";
 
-    const TTEntry *found = engine->ProbeTable(RED);
+    const TTEntry *found = ProbeTable(*engine, RED);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found, &engine->table[256]);
     EXPECT_EQ(found->value, 1);
@@ -172,12 +172,12 @@ TEST_F(TableTest, AFullSequenceDropsTheStore)
 {
     SetKeys(0x0010, 0x100);
     for (int i = 0; i < 8; ++i)
-        engine->StoreTable(std::int16_t(i), 3, 20, BOUND_EXACT, RED);
+        StoreTable(*engine, std::int16_t(i), 3, 20, BOUND_EXACT, RED);
     ASSERT_EQ(engine->ttStored, 8);
     std::vector<TTEntry> before(engine->table.get(), engine->table.get() + TABLE_SLOTS);
 
     SetKeys(0x0010, 0x100);
-    engine->StoreTable(99, 5, 15, BOUND_LOWER, YELLOW);
+    StoreTable(*engine, 99, 5, 15, BOUND_LOWER, YELLOW);
     EXPECT_EQ(engine->ttFailed, 1);
     EXPECT_EQ(engine->ttStored, 8);
     EXPECT_EQ(std::memcmp(before.data(), engine->table.get(), sizeof(TTEntry) * TABLE_SLOTS), 0);
@@ -186,20 +186,20 @@ TEST_F(TableTest, AFullSequenceDropsTheStore)
 TEST_F(TableTest, ProbeMatchesBothKeysAndTheSideToMove)
 {
     SetKeys(0x0010, 0x100);
-    engine->StoreTable(7, 3, 10, BOUND_EXACT, RED);
+    StoreTable(*engine, 7, 3, 10, BOUND_EXACT, RED);
 
-    EXPECT_EQ(engine->ProbeTable(YELLOW), nullptr) << "the other side to move";
+    EXPECT_EQ(ProbeTable(*engine, YELLOW), nullptr) << "the other side to move";
     SetKeys(0x0011, 0x100);
-    EXPECT_EQ(engine->ProbeTable(RED), nullptr) << "another hash16";
+    EXPECT_EQ(ProbeTable(*engine, RED), nullptr) << "another hash16";
     SetKeys(0x0010, 0x80100);
-    EXPECT_EQ(engine->ProbeTable(RED), nullptr) << "another hash32 with the same first slot";
+    EXPECT_EQ(ProbeTable(*engine, RED), nullptr) << "another hash32 with the same first slot";
     EXPECT_EQ(engine->ttHits, 0) << "a miss counts nothing";
 
     // The same position with the other side to move gets an entry of its own further on.
     SetKeys(0x0010, 0x100);
-    engine->StoreTable(8, 4, 10, BOUND_EXACT, YELLOW);
-    const TTEntry *red = engine->ProbeTable(RED);
-    const TTEntry *yellow = engine->ProbeTable(YELLOW);
+    StoreTable(*engine, 8, 4, 10, BOUND_EXACT, YELLOW);
+    const TTEntry *red = ProbeTable(*engine, RED);
+    const TTEntry *yellow = ProbeTable(*engine, YELLOW);
     ASSERT_NE(red, nullptr);
     ASSERT_NE(yellow, nullptr);
     EXPECT_EQ(red->value, 7);
@@ -220,13 +220,13 @@ TEST_F(TableTest, ProbeWalksPastEmptySlots)
     last.bestColumn = 6;
     last.sideToMove = YELLOW;
     RetagSlot(*engine, 278);
-    const TTEntry *found = engine->ProbeTable(YELLOW);
+    const TTEntry *found = ProbeTable(*engine, YELLOW);
     EXPECT_EQ(found, &last);
     EXPECT_EQ(engine->ttHits, 1);
 
     last.bound = BOUND_EMPTY;  // keys that match in an empty slot are no entry
     RetagSlot(*engine, 278);
-    EXPECT_EQ(engine->ProbeTable(YELLOW), nullptr);
+    EXPECT_EQ(ProbeTable(*engine, YELLOW), nullptr);
 }
 
 TEST_F(TableTest, ClearTableEmptiesEverySlot)
@@ -234,7 +234,7 @@ TEST_F(TableTest, ClearTableEmptiesEverySlot)
     std::mt19937 random(3);
     for (int i = 0; i < 100; ++i) {
         SetKeys(std::uint16_t(random()), std::uint32_t(random()));
-        engine->StoreTable(1, 1, 5, BOUND_LOWER, RED);
+        StoreTable(*engine, 1, 1, 5, BOUND_LOWER, RED);
     }
     ASSERT_FALSE(UsedSlots().empty());
     engine->ClearTable();
