@@ -37,11 +37,12 @@ protected:
                     column = int(random() % COLUMNS);
                 while (engine->colTop[column] > CELLS);
                 const int cell = engine->colTop[column];
-                ASSERT_EQ(states[stones].topPlaceOffset[column], cell * int(DROP_PLACE_BYTES));
+                // The column's top, as the state keeps it, finds the place of the cell the stone goes to.
+                const DropPlace *places = engine->dropPlaces[lines::DigitIndex(colour)];
+                const DropPlace &place = lines::PlaceAt(places, states[stones].topPlaceOffset[column]);
+                ASSERT_EQ(&place, &places[cell]) << "column " << column;
                 const std::int16_t predicted = ValueOfDrop(*engine, states[stones], cell, colour);
-                lines::MakeChild(states[stones + 1], states[stones],
-                                 engine->dropPlaces[lines::DigitIndex(colour)][cell], engine->score,
-                                 OtherColour(colour));
+                lines::MakeChild(states[stones + 1], states[stones], place, engine->score, OtherColour(colour));
                 engine->MakeMove(column, colour);
                 ASSERT_EQ(predicted, engine->EvaluateMove(column)) << "stone " << stones << " in column " << column;
                 played[stones++] = column;
