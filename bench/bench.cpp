@@ -252,7 +252,8 @@ int Run(int argc, char **argv)
         Fail("unknown command " + QuoteArgument(command) + " (pos, game or bench; --help for more)");
     if (command == "bench" && argc > 2)
         Fail("bench takes no arguments");
-    if (wantsPosition && argc < 3)
+    // MOVES never starts with "--": such a word in its place is an option, MOVES left out.
+    if (wantsPosition && (argc < 3 || std::string_view(argv[2]).starts_with("--")))
         Fail(command + " needs MOVES");
     Limits limits;
     if (wantsPosition)

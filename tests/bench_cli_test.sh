@@ -84,6 +84,8 @@ refused_exactly "unknown command 'pi\xC3\xA8ce' (pos, game or bench; --help for 
 refused_exactly "unknown command '$forty_x' (pos, game or bench; --help for more)" "$forty_x"
 refused_exactly "unknown command '$forty_x…' (pos, game or bench; --help for more)" "${forty_x}y"
 refused_exactly "unknown command '$forty_x…' (pos, game or bench; --help for more)" "$long"
+refused_exactly "pos needs MOVES" pos --depth 4
+refused_exactly "game needs MOVES" game --depth 3 --plies 2
 refused_exactly "unknown option '--depth 3'" pos - "--depth 3"
 refused_exactly "unknown option '$forty_x…'" pos - "$long" 1
 refused_exactly "--depth needs a whole number, not '3 '" pos - --depth "3 "
