@@ -367,7 +367,7 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
         if (cells[n] == EMPTY) {
             continue;
         }
-        // The stone's box goes from (23, 43) to (67, 87) of its cell.
+        // The stone's box goes from (3, 3) to (47, 47) of its cell.
         const QPoint at = CellRect(n).topLeft() + QPoint(STONE_INSET, STONE_INSET);
         if (copy) {
             painter.drawImage(at - QPoint(STONE_MARGIN, STONE_MARGIN), cells[n] == RED ? redStone : yellowStone);
