@@ -389,7 +389,7 @@ void TFmMain::FormCreate()
 {
     qApp->installEventFilter(this);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
-        application->SetExceptionSink([this](const QString &message) { Announce(message); });
+        application->SetExceptionSink([this](const QString &message) { ShowMessageWhenIdle(message); });
     }
     checkedLevelItem = N2sec1;
 }
@@ -587,7 +587,7 @@ void TFmMain::PostNotification(int code)
 void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
 
 // Between iterations and inside them alike: paints, menus, tooltips, a level, the close. Presses on the
-// board find humanToMove at 0, the new-game commands are disabled, and no box opens (Announce).
+// board find humanToMove at 0, the new-game commands are disabled, and no box opens (ShowMessageWhenIdle).
 void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 void TFmMain::ProcessEventsDuringSearch() { QCoreApplication::processEvents(); }
 
@@ -612,10 +612,10 @@ bool TFmMain::HandleAppMessage(QEvent *message)
         }
         return true;
     case UM_RED_WINS:
-        Announce(QStringLiteral("Rouge gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Rouge gagne"));
         return true;
     case UM_YELLOW_WINS:
-        Announce(QStringLiteral("Jaune gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Jaune gagne"));
         return true;
     default:
         return false;
@@ -639,7 +639,7 @@ void TFmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TFmMain::Announce(const QString &text)
+void TFmMain::ShowMessageWhenIdle(const QString &text)
 {
     if (closing) {
         return;

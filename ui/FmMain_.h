@@ -142,7 +142,7 @@ public:
 
     // Shows `text` in a message box; during a think, once the think has returned; once the window
     // is closing, never.
-    void Announce(const QString &text);
+    void ShowMessageWhenIdle(const QString &text);
 
     std::int32_t personPlaysRed = 1;
     QAction *checkedLevelItem = nullptr;
