@@ -3,6 +3,7 @@
 #include "FmMain_.h"
 
 #include "Application.h"
+#include "Speech.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -56,16 +57,6 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
 
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
-
-QString ColourName(std::uint8_t colour) { return colour == RED ? QStringLiteral("Rouge") : QStringLiteral("Jaune"); }
-
-QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
-
-QString NewGameSentence(bool personRed)
-{
-    return personRed ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.")
-                     : QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
-}
 
 // The client area's interface for screen readers, with the board's table among its children.
 QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
@@ -465,8 +456,7 @@ void TFmMain::PlayColumn(int column)
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
-    TellStone(engine.colTop[column] - COLUMNS, PersonColour(),
-              QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1));
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
 void TFmMain::TellNewGame()
@@ -479,8 +469,7 @@ void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
 {
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
-                      QStringLiteral("La machine joue en colonne %1, à vous.").arg(column + 1));
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()), MachineMoveSentence(column));
             return;
         }
     }
@@ -491,12 +480,9 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        const bool personWon = colour == PersonColour();
-        board.Announce(cell, QStringLiteral("%1 gagne : %2.")
-                                 .arg(ColourName(colour), personWon ? QStringLiteral("vous avez gagné")
-                                                                    : QStringLiteral("la machine a gagné")));
+        board.Announce(cell, WinSentence(colour, colour == PersonColour()));
     } else if (board.Full()) {
-        board.Announce(cell, QStringLiteral("Plateau plein : partie nulle."));
+        board.Announce(cell, DrawSentence());
     } else {
         board.Announce(cell, sentence);
     }
