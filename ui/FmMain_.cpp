@@ -49,6 +49,21 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
     label->adjustSize();
 }
 
+// Set in a held key's identity when the platform gave no scan code (keys a program sends itself),
+// to tell the Qt key it then holds from a scan code.
+constexpr quint64 QT_KEY_IDENTITY = quint64(1) << 32;
+
+// One physical key, the same in its press and its release whatever the modifiers do in between.
+quint64 KeyIdentity(const QKeyEvent &event)
+{
+    return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
+}
+
+bool IsPlayKey(const TBoardKey &key)
+{
+    return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
+}
+
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
 
@@ -342,22 +357,27 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
         return;
     }
+    // A key held down through the machine's reply, or that closed "Coup impossible", must not play
+    // again.
+    const bool firstPress = IsPlayKey(key) && FirstPress(*event);
     // While the machine thinks the chosen column stays where it is, and nothing is played.
     if (thinking || machineTurnPending) {
         return;
     }
+    if (IsPlayKey(key) && !firstPress) {
+        return;
+    }
+    TBoard &board = client->board;
     switch (key.action) {
     case TBoardKey::Left:
     case TBoardKey::Right:
         MoveChosenColumn(key.action == TBoardKey::Left ? -1 : 1);
         break;
     case TBoardKey::PlayChosen:
+        PlayColumn(board.ChosenColumn());
+        break;
     case TBoardKey::PlayColumn:
-        // A key held down through the machine's reply, or that closed "Coup impossible", must not
-        // play again.
-        if (!event->isAutoRepeat()) {
-            PlayColumn(key.action == TBoardKey::PlayColumn ? key.column : client->board.ChosenColumn());
-        }
+        PlayColumn(key.column);
         break;
     case TBoardKey::None:
         break;
@@ -533,7 +553,62 @@ bool TFmMain::HandleAppMessage(QEvent *message)
 
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    NoteKeyElsewhere(watched, event);
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
+}
+
+bool TFmMain::FirstPress(const QKeyEvent &press)
+{
+    if (press.isAutoRepeat()) {
+        return false;
+    }
+    const quint64 identity = KeyIdentity(press);
+    for (THeldKey &held : heldPlayKeys) {
+        if (held.identity == identity) {
+            // X repeats a held key as a release and a press at the same time, which Qt reports as
+            // such, not as a repeat, when the press had not come in yet at the release. Keys with
+            // no scan code do not come from a keyboard, and may come within the same millisecond.
+            const bool released =
+                held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
+            held.releasedAt.reset();
+            return released;
+        }
+    }
+    heldPlayKeys.append({identity, std::nullopt});
+    return true;
+}
+
+void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A play key pressed in a box or a menu and held once it has closed plays nothing.
+        const auto *press = static_cast<const QKeyEvent *>(event);
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (widget != nullptr && widget->window() != this && IsPlayKey(BoardKeyOf(press->key(), press->modifiers()))) {
+            FirstPress(*press);
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const auto *release = static_cast<const QKeyEvent *>(event);
+        if (release->isAutoRepeat()) {
+            break;
+        }
+        for (THeldKey &held : heldPlayKeys) {
+            if (held.identity == KeyIdentity(*release)) {
+                held.releasedAt = release->timestamp();
+            }
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        // The releases now go to another program.
+        heldPlayKeys.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+// The board's keys in the main window under the offscreen platform: a held key plays one stone.
+#include <QMenu>
+#include <QtTest>
+
+#include "Application.h"
+#include "FmMain_.h"
+#include "window_helpers.h"
+
+namespace {
+
+constexpr int FAST_THINK_DEPTH = 3;
+// Presses of a held key, as xcb reports them during a think and after it: not as repeats.
+constexpr int REPEATS = 3;
+constexpr int MIDDLE_COLUMN = 3;
+constexpr quint32 RETURN_SCAN_CODE = 36;  // X's
+// The board in client pixels: the column numbers' left edge, a cell's width, a row of cells.
+constexpr int DIGITS_LEFT = 45;
+constexpr int CELL = 50;
+constexpr int CELLS_Y = 190;
+
+// Counts the key presses that reach `window` while it thinks.
+class PressesDuringThink : public QObject {
+public:
+    explicit PressesDuringThink(const TFmMain *window) : watched(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (target == watched && event->type() == QEvent::KeyPress && watched->Thinking()) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+
+private:
+    const TFmMain *watched;
+};
+
+}  // namespace
+
+class BoardKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitApplication(); }
+    void init();
+    void cleanup();
+
+    void heldKeyPlaysOnce_data();
+    void heldKeyPlaysOnce();
+    void keyHeldFromAMenu();
+    void heldKeyAsXRepeatsIt();
+
+private:
+    // Key presses that the platform would send to the window's focused widget.
+    void KeyPress(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyPress(w->windowHandle(), Qt::Key(key), modifiers);
+    }
+    TFmMain *w = nullptr;
+};
+
+void BoardKeysTest::init()
+{
+    w = new TFmMain;
+    QVERIFY(w->TableCreated());
+    w->engine.depthCap = FAST_THINK_DEPTH;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->client);
+}
+
+void BoardKeysTest::cleanup()
+{
+    delete w;
+    w = nullptr;
+}
+
+void BoardKeysTest::heldKeyPlaysOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("column");
+    // First pressed during the machine's think, which follows a click on `column`.
+    QTest::addColumn<bool>("fromThink");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << MIDDLE_COLUMN << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << MIDDLE_COLUMN << false;
+    QTest::newRow("2") << int(Qt::Key_2) << none << 1 << false;
+    QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << 5 << false;
+    QTest::newRow("( of a French keyboard") << int(Qt::Key_ParenLeft) << none << 4 << false;
+    QTest::newRow("Return, pressed during the think") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << true;
+    QTest::newRow("7, pressed during the think") << int(Qt::Key_7) << none << 6 << true;
+}
+
+// Held through the machine's reply, a key plays nothing more until it has been released.
+void BoardKeysTest::heldKeyPlaysOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, column);
+    QFETCH(bool, fromThink);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    BoxCloser boxes;  // a full column's, were the key to play on and on
+    PressesDuringThink duringThink(w);
+    if (fromThink) {
+        QTest::mouseClick(w->client, Qt::LeftButton, {}, QPoint(DIGITS_LEFT + CELL * column, CELLS_Y));
+    } else {
+        // Sent, so that it comes before the machine's turn is taken from the queue.
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(w->client, &press);
+    }
+    QCOMPARE(w->engine.cells[column + 1], RED);
+    QVERIFY(w->MachineTurnPending());
+    // Taken at the think's first pause, after the machine's turn that was posted first.
+    for (int i = 0; i < REPEATS; ++i) {
+        QCoreApplication::postEvent(w->client, new QKeyEvent(QEvent::KeyPress, key, mods));
+    }
+    QTRY_VERIFY(!w->Thinking() && !w->MachineTurnPending() && Stones(w->engine, YELLOW) == 1);
+    QCOMPARE(duringThink.count, REPEATS);
+    for (int i = 0; i < REPEATS; ++i) {
+        KeyPress(key, mods);
+    }
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QVERIFY(!w->MachineTurnPending());
+
+    QTest::keyRelease(w->windowHandle(), Qt::Key(key), mods);
+    const int top = w->engine.colTop[column];
+    KeyPress(key, mods);
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QCOMPARE(w->engine.cells[top], RED);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QCOMPARE(boxes.texts, QStringList{});
+}
+
+// Return chooses a level in the open menu and is held on: the menu gone, it plays nothing until
+// it is released.
+void BoardKeysTest::keyHeldFromAMenu()
+{
+    QTest::keyClick(w->windowHandle(), Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Left);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->Niveau1));
+    QTest::keyPress(w->Niveau1->windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(w->engine.timeLimit, 1);  // "1 sec (trop facile)", the first item
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    KeyPress(Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(Stones(w->engine, RED), 0);
+    QTest::keyRelease(w->windowHandle(), Qt::Key_Return);
+    KeyPress(Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(w->engine.cells[MIDDLE_COLUMN + 1], RED);
+}
+
+// X repeats a held key as a release and a press at the same time; Qt reports them as repeats only
+// when the press has come in by the release, and as a plain release and press otherwise.
+void BoardKeysTest::heldKeyAsXRepeatsIt()
+{
+    BoxCloser boxes;
+    auto send = [this](QEvent::Type type, quint64 time, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, RETURN_SCAN_CODE, 0, 0, QString(), autoRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(w->client, &event);
+    };
+    send(QEvent::KeyPress, 1000, false);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    send(QEvent::KeyRelease, 1500, true);
+    send(QEvent::KeyPress, 1500, true);
+    send(QEvent::KeyRelease, 1540, false);
+    send(QEvent::KeyPress, 1540, false);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QVERIFY(!w->MachineTurnPending());
+    // Released, and pressed again later.
+    send(QEvent::KeyRelease, 1580, false);
+    send(QEvent::KeyPress, 2500, false);
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QCOMPARE(boxes.texts, QStringList{});
+}
+
+QTEST_MAIN(BoardKeysTest)
+
+#include "board_keys_test.moc"
