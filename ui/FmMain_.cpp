@@ -360,8 +360,10 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     // A key held down through the machine's reply, or that closed "Coup impossible", must not play
     // again.
     const bool firstPress = IsPlayKey(key) && FirstPress(*event);
-    // While the machine thinks the chosen column stays where it is, and nothing is played.
-    if (thinking || machineTurnPending) {
+    // While the machine thinks the chosen column stays where it is, and nothing is played; nor
+    // while a menu is open, which passes on to the window the keys it has no use for (a box keeps
+    // its keys to itself).
+    if (thinking || machineTurnPending || QApplication::activePopupWidget() != nullptr) {
         return;
     }
     if (IsPlayKey(key) && !firstPress) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The board's keys in the main window under the offscreen platform: a held key plays one stone.
+// The board's keys in the main window under the offscreen platform: a held key plays one stone,
+// and keys typed into an open menu or box play nothing.
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "Application.h"
@@ -51,6 +54,9 @@ private slots:
     void heldKeyPlaysOnce();
     void keyHeldFromAMenu();
     void heldKeyAsXRepeatsIt();
+    void keysWithAMenuOpen_data();
+    void keysWithAMenuOpen();
+    void keysWithABoxOpen();
 
 private:
     // Key presses that the platform would send to the window's focused widget.
@@ -180,6 +186,62 @@ void BoardKeysTest::heldKeyAsXRepeatsIt()
     QCOMPARE(Stones(w->engine, RED), 2);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
     QCOMPARE(boxes.texts, QStringList{});
+}
+
+void BoardKeysTest::keysWithAMenuOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int none = Qt::NoModifier;
+    // The keys a menu has no use for, which it passes on to the window.
+    QTest::newRow("4") << int(Qt::Key_4) << none;
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier);
+    QTest::newRow("é of a French keyboard") << int(Qt::Key_Eacute) << none;
+    QTest::newRow("Shift+1") << int(Qt::Key_1) << int(Qt::ShiftModifier);
+    // And Left, which goes to the next menu.
+    QTest::newRow("Left") << int(Qt::Key_Left) << none;
+}
+
+void BoardKeysTest::keysWithAMenuOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QTest::keyClick(w->windowHandle(), Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, RED), 0);
+    QVERIFY(!w->MachineTurnPending());
+    QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
+    QVERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// "Coup impossible" is up: the board's keys play nothing, Qt keeping them from the window.
+void BoardKeysTest::keysWithABoxOpen()
+{
+    SetBoard(w->engine, "444444");
+    int stonesWithBox = -1;
+    // Fires in the box's own loop: the press below opens it before any event is handled.
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        // To the box, and to the window as where a window manager left the keyboard.
+        for (QWindow *target : {box->windowHandle(), w->windowHandle()}) {
+            for (const int key : {Qt::Key_1, Qt::Key_7, Qt::Key_Ampersand, Qt::Key_Left, Qt::Key_Right}) {
+                QTest::keyClick(target, Qt::Key(key));
+            }
+        }
+        stonesWithBox = Stones(w->engine, RED) + Stones(w->engine, YELLOW);
+        QVERIFY(box->isVisible());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(w->client, Qt::LeftButton, {}, QPoint(DIGITS_LEFT + CELL * MIDDLE_COLUMN, CELLS_Y));
+    QCOMPARE(stonesWithBox, 6);
+    QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 6);
+    QVERIFY(!w->MachineTurnPending());
+    QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
 }
 
 QTEST_MAIN(BoardKeysTest)
