@@ -64,6 +64,9 @@ public:
     // The column that Left, Right and Return act on.
     int ChosenColumn() const { return chosenColumn; }
     void ChooseColumn(int column) { chosenColumn = column; }
+    // From the keyboard's first use on, the chosen column's number is painted as selected.
+    void MarkChosenColumn() { chosenColumnMarked = true; }
+    bool ChosenColumnMarked() const { return chosenColumnMarked; }
 
     // The table "Plateau"; the cells are its children, each made once.
     QAccessibleInterface *Table() const;
@@ -91,6 +94,7 @@ private:
     const std::uint8_t *cells;
     QWidget *host;
     int chosenColumn = FIRST_CHOSEN_COLUMN;
+    bool chosenColumnMarked = false;
     // Tells the screen reader of the cells whose stone came or went since it was last told: it
     // keeps the names and descriptions it has read until then. A cell emptied loses its news.
     void TellChangedCells();

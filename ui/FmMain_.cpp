@@ -370,6 +370,7 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     TBoard &board = client->board;
+    board.MarkChosenColumn();
     switch (key.action) {
     case TBoardKey::Left:
     case TBoardKey::Right:
@@ -384,6 +385,7 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     case TBoardKey::None:
         break;
     }
+    client->update(TBoard::Area());  // the mark, where the column chosen now is
 }
 
 void TFmMain::PlayColumn(int column)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // The board's keys in the main window under the offscreen platform: a held key plays one stone,
-// and keys typed into an open menu or box play nothing.
+// keys typed into an open menu or box play nothing, and the chosen column is marked below the
+// board once the keyboard is used.
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "Application.h"
@@ -57,6 +59,8 @@ private slots:
     void keysWithAMenuOpen_data();
     void keysWithAMenuOpen();
     void keysWithABoxOpen();
+    void chosenColumnMark_data();
+    void chosenColumnMark();
 
 private:
     // Key presses that the platform would send to the window's focused widget.
@@ -64,6 +68,18 @@ private:
     {
         QTest::keyPress(w->windowHandle(), Qt::Key(key), modifiers);
     }
+    // Whether column `column`'s number is drawn as selected, read from the window's pixels: the top
+    // row of its number's box, and the row above it.
+    bool Marked(const QImage &painted, int column) const
+    {
+        const QColor digit = w->palette().color(QPalette::WindowText);
+        const int x = DIGITS_LEFT + CELL * column;
+        const QColor box = painted.pixelColor(w->client->mapTo(w, QPoint(x, TBoard::DIGITS_TOP)));
+        const QColor above = painted.pixelColor(w->client->mapTo(w, QPoint(x, TBoard::DIGITS_TOP - 1)));
+        return box == digit && above == digit;
+    }
+    QImage Painted() const { return w->screen()->grabWindow(w->winId()).toImage(); }
+
     TFmMain *w = nullptr;
 };
 
@@ -213,6 +229,7 @@ void BoardKeysTest::keysWithAMenuOpen()
     QCOMPARE(Stones(w->engine, RED), 0);
     QVERIFY(!w->MachineTurnPending());
     QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
+    QVERIFY(!w->client->board.ChosenColumnMarked());
     QVERIFY(QApplication::activePopupWidget() != nullptr);
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
@@ -242,6 +259,50 @@ void BoardKeysTest::keysWithABoxOpen()
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 6);
     QVERIFY(!w->MachineTurnPending());
     QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
+    QVERIFY(!w->client->board.ChosenColumnMarked());
+}
+
+void BoardKeysTest::chosenColumnMark_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // keys, "click N" for a click on column N (1 to 7)
+    QTest::addColumn<int>("marked");          // the column (0 to 6) marked after them, -1 for none
+    QTest::newRow("at start") << QStringList{} << -1;
+    QTest::newRow("a click: no keyboard yet") << QStringList{"click 2"} << -1;
+    QTest::newRow("Right") << QStringList{"Right"} << 4;
+    QTest::newRow("Left Left") << QStringList{"Left", "Left"} << 1;
+    QTest::newRow("Right Right Left: the mark leaves column 6") << QStringList{"Right", "Right", "Left"} << 4;
+    QTest::newRow("Left at column 1") << QStringList{"Left", "Left", "Left", "Left"} << 0;
+    QTest::newRow("6, played") << QStringList{"6"} << 5;
+    QTest::newRow("Return, played") << QStringList{"Return"} << MIDDLE_COLUMN;
+    QTest::newRow("once shown, it follows a click") << QStringList{"Right", "click 1"} << 0;
+    QTest::newRow("once shown, it stays for a new game") << QStringList{"6", "Ctrl+N"} << MIDDLE_COLUMN;
+}
+
+void BoardKeysTest::chosenColumnMark()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(int, marked);
+    const QImage start = Painted();
+    for (const QString &input : inputs) {
+        if (input.startsWith(QStringLiteral("click "))) {
+            const int column = input.mid(6).toInt() - 1;
+            QTest::mouseClick(w->client, Qt::LeftButton, {}, QPoint(DIGITS_LEFT + CELL * column, CELLS_Y));
+        } else {
+            const QKeySequence sequence(input);
+            QTest::keySequence(w->windowHandle(), sequence);
+        }
+        QTRY_VERIFY(!w->Thinking() && !w->MachineTurnPending());
+    }
+    w->RepaintBoard();
+    const QImage painted = Painted();
+    for (int column = 0; column < COLUMNS; ++column) {
+        QCOMPARE(Marked(painted, column), column == marked);
+    }
+    if (marked < 0) {
+        // The picture below the board is the one drawn at start.
+        const QRect digits(w->client->mapTo(w, QPoint(0, TBoard::DIGITS_TOP - 2)), QSize(w->width(), 20));
+        QCOMPARE(painted.copy(digits), start.copy(digits));
+    }
 }
 
 QTEST_MAIN(BoardKeysTest)
