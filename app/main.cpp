@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // The program: its command line, the game's one window, the event loop, and the exit status.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -27,6 +28,7 @@ namespace {
 constexpr int EXIT_NO_TABLE = 1;
 constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int EXIT_START_UP_FAILED = 1;
+constexpr int EXIT_NO_DISPLAY = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr char HELP_TEXT[] =
@@ -183,6 +185,47 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     return commandLine;
 }
 
+// Qt ends the process (qFatal) when no platform can be opened: no X server at DISPLAY, no Wayland
+// compositor at WAYLAND_DISPLAY, or a -platform it has no plugin for. Whatever the cause, Qt has
+// decided by then, so the program answers that fatal message rather than guessing beforehand; Qt's
+// own lines of the attempt, in English and advising a reinstall, are held back and dropped.
+namespace display_check {
+
+struct THeldMessage {
+    QtMsgType type;
+    const char *file, *function, *category;  // Qt's, static
+    int line;
+    QString text;
+};
+QtMessageHandler qtHandler = nullptr;
+std::vector<THeldMessage> held;
+
+void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur "
+            "Wayland (WAYLAND_DISPLAY)\n",
+            stderr);
+        std::_Exit(EXIT_NO_DISPLAY);
+    }
+    held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+void Start() { qtHandler = qInstallMessageHandler(HoldOrEnd); }
+
+// The platform is open: Qt's lines go out as they would have, and later ones straight away.
+void End()
+{
+    qInstallMessageHandler(qtHandler);
+    for (const THeldMessage &message : held)
+        qtHandler(message.type, QMessageLogContext(message.file, message.line, message.function, message.category),
+                  message.text);
+    held.clear();
+}
+
+}  // namespace display_check
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -196,7 +239,9 @@ int main(int argc, char *argv[])
         qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = int(commandLine.qtArguments.size());
+    display_check::Start();
     TApplication application(qtArgc, qtArgv.data());
+    display_check::End();
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELLO_APP_ID));
     try {

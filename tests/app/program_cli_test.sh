@@ -3,7 +3,7 @@
 # Copyright (C) 2026 l'équipe Tavello
 # The program's command line from the outside: --help and --version with no display at all, a
 # failed write of their answer, refused arguments with and without a display, Qt's options reaching
-# Qt, the one line of a table that cannot be had, and a start-up that fails.
+# Qt, no display to open, the one line of a table that cannot be had, and a start-up that fails.
 #   program_cli_test.sh TAVELLO TAVELLO-NO-TABLE TAVELLO-START-UP-FAILURE VERSION
 set -uo pipefail
 
@@ -157,6 +157,24 @@ done
 QT_SAYS="No such plugin for spec" qt_row fusion left-to-right -platform offscreen -plugin nosuch
 QT_SAYS="Library qttestability load failed" qt_row fusion left-to-right -platform offscreen -testability
 QT_SAYS="Widgets left: 0 " qt_row fusion left-to-right -platform offscreen -widgetcount
+
+# No display to be had: no X server, no Wayland compositor, or a platform Qt does not have. One
+# line in French, status 1, and no window; Qt's own lines, which advise a reinstall, are not shown.
+no_display_said="tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur Wayland (WAYLAND_DISPLAY)"
+no_display_row() {
+    local label=$1
+    shift
+    "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    [[ $status -eq 1 ]] || fail "$label: exit status $status, expected 1"
+    [[ ! -s $work/out ]] || fail "$label: printed on standard output"
+    [[ $(cat "$work/err") == "$no_display_said" ]] || fail "$label: standard error: $(head -c 300 "$work/err")"
+}
+no_display_row "no DISPLAY nor WAYLAND_DISPLAY" no_display "$tavello"
+# A display number no server listens on: the highest one X allows.
+no_display_row "DISPLAY without a server" no_display env DISPLAY=:65535 "$tavello"
+no_display_row "-platform nosuch" no_display "$tavello" -platform nosuch
+no_display_row "-platform wayland without a compositor" no_display env WAYLAND_DISPLAY=none "$tavello" -platform wayland
 
 # A table that cannot be allocated: one line, status 1, and no window left open.
 QT_QPA_PLATFORM=offscreen limited "$no_table" >"$work/out" 2>"$work/err"
