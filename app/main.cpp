@@ -21,6 +21,7 @@
 
 #include "Application.h"
 #include "FmMain_.h"
+#include "WindowGone.h"
 #include "quote.h"
 
 namespace {
@@ -254,6 +255,7 @@ int main(int argc, char *argv[])
             return EXIT_NO_TABLE;
         }
         window.show();
+        const TWindowGone gone(&window);
         application.exec();
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromLocal8Bit(error.what()));

@@ -373,10 +373,14 @@ void TFmMain::AddShortcuts()
 {
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
     // fires while a box is open: the box is modal.
-    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    // Also while a menu is open, whose popup is then the active window.
-    quit->setContext(Qt::ApplicationShortcut);
-    connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    // Ctrl+Q, and Alt+F4, which a window manager takes for its close box but which reaches the
+    // program when none runs or when an open menu holds the keyboard. Also while a menu is open,
+    // whose popup is then the active window.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+        auto *quit = new QShortcut(keys, this);
+        quit->setContext(Qt::ApplicationShortcut);
+        connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    }
     // A new game in which the person keeps the current colour; StartGame refuses it during a think.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     connect(newGame, &QShortcut::activated, this, [this] { StartGame(personPlaysRed != 0 ? RED : YELLOW); });

@@ -157,7 +157,7 @@ protected:
 
 private:
     void BuildLayout();
-    void AddShortcuts();  // Ctrl+Q, Ctrl+N and F10
+    void AddShortcuts();  // Ctrl+Q, Alt+F4, Ctrl+N and F10
     QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                      const QString &caption = QString());
     QToolButton *AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,
