@@ -2,6 +2,8 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Board.h"
 
+#include "Contrast.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
@@ -346,7 +348,7 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
 
     // Each column number stands in a silver box as large as its text.
     painter.setFont(font);
-    painter.setPen(digitColour);
+    painter.setPen(ReadableOn(digitColour, SILVER));  // the window's text may be light, the box stays silver
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(SILVER);
     const int ascent = QFontMetrics(font, painter.device()).ascent();

@@ -153,10 +153,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;       // a new palette: the texts' colours chosen again
     void keyPressEvent(QKeyEvent *event) override;  // the keys 1 to 7 play like a press over their column
 
 private:
     void BuildLayout();
+    void ColourTexts();   // each text readable on the window's colour
     void AddShortcuts();  // Ctrl+Q, Alt+F4, Ctrl+N and F10
     QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                      const QString &caption = QString());
