@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include "Application.h"
+#include "CloseOnTerm.h"
 #include "FmMain_.h"
 #include "WindowGone.h"
 #include "quote.h"
@@ -256,6 +257,7 @@ int main(int argc, char *argv[])
         }
         window.show();
         const TWindowGone gone(&window);
+        const TCloseOnTerm term(&window);
         application.exec();
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromLocal8Bit(error.what()));
