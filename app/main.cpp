@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // The program: its command line, the game's one window, the event loop, and the exit status.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,7 +20,9 @@
 #include <QStringList>
 
 #include "Application.h"
+#include "CloseOnTerm.h"
 #include "FmMain_.h"
+#include "WindowGone.h"
 #include "quote.h"
 
 namespace {
@@ -27,6 +30,7 @@ namespace {
 constexpr int EXIT_NO_TABLE = 1;
 constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int EXIT_START_UP_FAILED = 1;
+constexpr int EXIT_NO_DISPLAY = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr char HELP_TEXT[] =
@@ -45,8 +49,10 @@ struct QtOption {
     bool takesValue;
 };
 
-// Qt's own options, as Qt 6.4 documents them for QGuiApplication and QApplication: Qt has no call
-// that lists them. -dialogs and -fontengine belong to other platforms and are passed on all the same.
+// Qt's own options, as Qt 6.4 documents them for QGuiApplication and QApplication, with those its
+// X11 platform reads (-display to -visual, and -geometry, -title and -icon, which it takes for
+// -qwindow...): Qt has no call that lists them. -dialogs and -fontengine belong to other platforms
+// and are passed on all the same.
 constexpr QtOption QT_OPTIONS[] = {
     {"platform", true},      {"platformpluginpath", true},
     {"platformtheme", true}, {"plugin", true},
@@ -54,33 +60,16 @@ constexpr QtOption QT_OPTIONS[] = {
     {"qwindowicon", true},   {"qwindowtitle", true},
     {"reverse", false},      {"session", true},
     {"style", true},         {"stylesheet", true},
-    {"widgetcount", false},  {"display", true},
-    {"geometry", true},      {"dialogs", true},
-    {"fontengine", true},
+    {"widgetcount", false},  {"testability", false},
+    {"display", true},       {"name", true},
+    {"nograb", false},       {"dograb", false},
+    {"visual", true},        {"geometry", true},
+    {"title", true},         {"icon", true},
+    {"dialogs", true},       {"fontengine", true},
 };
 
 constexpr std::string_view HELP_NAMES[] = {"h", "help"};
 constexpr std::string_view VERSION_NAMES[] = {"v", "version"};
-
-const QtOption *FindQtOption(std::string_view name)
-{
-    for (const QtOption &option : QT_OPTIONS) {
-        if (option.name == name)
-            return &option;
-    }
-    return nullptr;
-}
-
-bool IsInformationOption(std::string_view name)
-{
-    for (const std::span<const std::string_view> names : {std::span(HELP_NAMES), std::span(VERSION_NAMES)}) {
-        for (const std::string_view known : names) {
-            if (known == name)
-                return true;
-        }
-    }
-    return false;
-}
 
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
@@ -104,59 +93,58 @@ int Print(const char *text)
     return 0;
 }
 
-enum class Refusal { Unknown, UnexpectedValue, MissingValue };
+// The program's options and Qt's, read with Qt's single-dash words (-reverse, -style ...) as words,
+// not bundles of one-letter options.
+struct TParser {
+    QCommandLineParser parser;
+    QCommandLineOption help{Names(HELP_NAMES)};
+    QCommandLineOption version{Names(VERSION_NAMES)};
 
-// The first argument that the parser refuses and why, by the parser's own rules: its error text
-// is in English and names no argument for a word that is not an option.
-void ReportRefused(int argc, char *argv[])
-{
-    int index = argc - 1;
-    Refusal refusal = Refusal::Unknown;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            index = i;
-            break;
-        }
-        const std::string_view option = word.substr(0, word.find('='));
-        const std::string_view name = option.substr(option.starts_with("--") ? 2 : 1);
-        const bool hasValue = option.size() < word.size();
-        const QtOption *qtOption = FindQtOption(name);
-        if (qtOption == nullptr && !IsInformationOption(name)) {
-            index = i;
-            break;
-        }
-        const bool takesValue = qtOption != nullptr && qtOption->takesValue;
-        if (hasValue && !takesValue) {
-            index = i;
-            refusal = Refusal::UnexpectedValue;
-            break;
-        }
-        if (takesValue && !hasValue && ++i == argc) {
-            index = argc - 1;
-            refusal = Refusal::MissingValue;
-            break;
+    TParser()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version});
+        for (const QtOption &option : QT_OPTIONS) {
+            const QString name = Latin1(option.name);
+            parser.addOption(option.takesValue ? QCommandLineOption(name, QString(), QStringLiteral("valeur"))
+                                               : QCommandLineOption(name));
         }
     }
-    const std::string_view refused = argv[index];
-    switch (refusal) {
-    case Refusal::Unknown:
-        std::fprintf(stderr, "tavello : argument inconnu %s (tavello --help donne les options)\n",
-                     QuoteArgument(refused).c_str());
-        break;
-    case Refusal::UnexpectedValue:
-        std::fprintf(stderr, "tavello : l'option %s ne prend pas de valeur (tavello --help donne les options)\n",
-                     QuoteArgument(refused.substr(0, refused.find('='))).c_str());
-        break;
-    case Refusal::MissingValue:
-        std::fprintf(stderr, "tavello : l'option %s demande une valeur (tavello --help donne les options)\n",
-                     QuoteArgument(refused).c_str());
-        break;
+
+    bool Accepts(const QStringList &arguments)
+    {
+        return parser.parse(arguments) && parser.positionalArguments().isEmpty();
+    }
+};
+
+// Tells the first argument refused and why. The parser's own error text is in English and names no
+// argument for a word that is not an option, so the words are given to it one more at a time: the
+// first that it refuses is the one. A last option that lacks its value may yet take the next word.
+void ReportRefused(const QStringList &arguments, char *argv[])
+{
+    TParser reader;
+    for (qsizetype count = 2; count <= arguments.size(); ++count) {
+        if (reader.Accepts(arguments.first(count)))
+            continue;
+        const std::string_view refused = argv[count - 1];
+        const bool unknown =
+            !reader.parser.unknownOptionNames().isEmpty() || !reader.parser.positionalArguments().isEmpty();
+        if (unknown) {
+            std::fprintf(stderr, "tavello : argument inconnu %s (tavello --help donne les options)\n",
+                         QuoteArgument(refused).c_str());
+            return;
+        }
+        // An option written with a value that it does not take.
+        if (refused.find('=') != std::string_view::npos) {
+            std::fprintf(stderr, "tavello : l'option %s ne prend pas de valeur (tavello --help donne les options)\n",
+                         QuoteArgument(refused.substr(0, refused.find('='))).c_str());
+            return;
+        }
+        if (count == arguments.size()) {
+            std::fprintf(stderr, "tavello : l'option %s demande une valeur (tavello --help donne les options)\n",
+                         QuoteArgument(refused).c_str());
+            return;
+        }
     }
 }
 
@@ -175,24 +163,15 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    // Qt's single-dash options (-reverse, -style ...) are words, not bundles of one-letter options.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(Names(HELP_NAMES));
-    const QCommandLineOption version(Names(VERSION_NAMES));
-    parser.addOptions({help, version});
-    for (const QtOption &option : QT_OPTIONS) {
-        const QString name = Latin1(option.name);
-        parser.addOption(option.takesValue ? QCommandLineOption(name, QString(), QStringLiteral("valeur"))
-                                           : QCommandLineOption(name));
-    }
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        ReportRefused(argc, argv);
+    TParser reader;
+    if (!reader.Accepts(arguments)) {
+        ReportRefused(arguments, argv);
         return {EXIT_USAGE, {}};
     }
-    if (parser.isSet(help))
+    const QCommandLineParser &parser = reader.parser;
+    if (parser.isSet(reader.help))
         return {Print(HELP_TEXT), {}};
-    if (parser.isSet(version))
+    if (parser.isSet(reader.version))
         return {Print(VERSION_TEXT), {}};
 
     TCommandLine commandLine;
@@ -201,11 +180,53 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     std::map<QString, qsizetype> used;
     for (const QString &name : parser.optionNames()) {
         commandLine.qtArguments.push_back("-" + name.toLatin1());
-        if (FindQtOption(name.toStdString())->takesValue)
-            commandLine.qtArguments.push_back(parser.values(name).at(used[name]++).toLocal8Bit());
+        const QStringList values = parser.values(name);
+        if (!values.isEmpty())
+            commandLine.qtArguments.push_back(values.at(used[name]++).toLocal8Bit());
     }
     return commandLine;
 }
+
+// Qt ends the process (qFatal) when no platform can be opened: no X server at DISPLAY, no Wayland
+// compositor at WAYLAND_DISPLAY, or a -platform it has no plugin for. Whatever the cause, Qt has
+// decided by then, so the program answers that fatal message rather than guessing beforehand; Qt's
+// own lines of the attempt, in English and advising a reinstall, are held back and dropped.
+namespace display_check {
+
+struct THeldMessage {
+    QtMsgType type;
+    const char *file, *function, *category;  // Qt's, static
+    int line;
+    QString text;
+};
+QtMessageHandler qtHandler = nullptr;
+std::vector<THeldMessage> held;
+
+void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur "
+            "Wayland (WAYLAND_DISPLAY)\n",
+            stderr);
+        std::_Exit(EXIT_NO_DISPLAY);
+    }
+    held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+void Start() { qtHandler = qInstallMessageHandler(HoldOrEnd); }
+
+// The platform is open: Qt's lines go out as they would have, and later ones straight away.
+void End()
+{
+    qInstallMessageHandler(qtHandler);
+    for (const THeldMessage &message : held)
+        qtHandler(message.type, QMessageLogContext(message.file, message.line, message.function, message.category),
+                  message.text);
+    held.clear();
+}
+
+}  // namespace display_check
 
 }  // namespace
 
@@ -220,7 +241,9 @@ int main(int argc, char *argv[])
         qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = int(commandLine.qtArguments.size());
+    display_check::Start();
     TApplication application(qtArgc, qtArgv.data());
+    display_check::End();
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELLO_APP_ID));
     try {
@@ -233,6 +256,8 @@ int main(int argc, char *argv[])
             return EXIT_NO_TABLE;
         }
         window.show();
+        const TWindowGone gone(&window);
+        const TCloseOnTerm term(&window);
         application.exec();
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromLocal8Bit(error.what()));

@@ -69,12 +69,16 @@ install_missing() {
     }
 }
 
-# What building the game needs.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
+# What building the game needs (libxcb1-dev: the X protocol's headers, no library).
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
+# What running it adds: Qt's Wayland platform, for a desktop with no X server.
+RUN_PACKAGES=(qt6-wayland)
 # What the tests add: GoogleTest; Qt's private headers, through which the accessibility test turns
 # accessibility on; an X server, input, screenshots and Xlib for the end-to-end tests, with a
-# session bus, the accessibility bus and Python's client of it; the checkers of the desktop entry,
-# the metainfo, the man pages and the licence headers (reuse, on the files git tracks); the layout
-# check.
+# session bus, the accessibility bus and Python's client of it; a Wayland compositor that runs
+# without a screen; the French locale's sources, compiled by the test that needs them; the checkers
+# of the desktop entry, the metainfo, the man pages and the licence headers (reuse, on the files git
+# tracks); the layout check.
 TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
-    python3-pyatspi desktop-file-utils appstream appstream-compose man-db reuse git clang-format-14)
+    python3-pyatspi weston locales desktop-file-utils appstream appstream-compose man-db reuse git
+    clang-format-14)

@@ -5,11 +5,16 @@
 # (and CXXFLAGS, as Debian's tools pass them) and reads the compile line of one engine file. The
 # lines are printed only when a check fails: in a package's build log, a compile line without the
 # package's flags would read as a build that dropped them.
-#   build_flags_test.sh SOURCE-DIR C++-COMPILER
+# Each configure uses the generator and the make program of the build the test runs in, which
+# are there, whichever they are.
+#   build_flags_test.sh SOURCE-DIR C++-COMPILER GENERATOR MAKE-PROGRAM
 set -uo pipefail
 
-source_dir=${1:?usage: build_flags_test.sh SOURCE-DIR C++-COMPILER}
-compiler=${2:?usage: build_flags_test.sh SOURCE-DIR C++-COMPILER}
+usage="usage: build_flags_test.sh SOURCE-DIR C++-COMPILER GENERATOR MAKE-PROGRAM"
+source_dir=${1:?$usage}
+compiler=${2:?$usage}
+generator=${3:?$usage}
+make_program=${4:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/checks.sh"
@@ -22,8 +27,8 @@ flags_row() {
     shift 3
     row=$((row + 1))
     local build=$work/$row
-    if ! CXXFLAGS=$cxxflags cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" \
-        -DTAVELLO_WINDOW=OFF -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >"$build.log" 2>&1; then
+    if ! CXXFLAGS=$cxxflags cmake -S "$source_dir" -B "$build" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
+        -DCMAKE_CXX_COMPILER="$compiler"         -DTAVELLO_WINDOW=OFF -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >"$build.log" 2>&1; then
         cat "$build.log"
         fail "$*: the configure failed"
         return

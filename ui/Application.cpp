@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Application.h"
 
+#include <clocale>
 #include <exception>
 #include <utility>
 
@@ -37,7 +38,12 @@ void InitApplication()
     QApplication::setStyle(new TStyle(QApplication::style()->name()));
 }
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Qt has just taken the whole locale from the environment; the engine's texts are formatted
+    // with the C library, and their decimal point must not become a comma under fr_FR.
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Board.h"
 
+#include "Contrast.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -379,7 +381,9 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
 
     // Each column number stands in a silver box as large as its text.
     painter.setFont(font);
-    painter.setPen(digitColour);
+    // The window's text may be light, the box stays silver.
+    const QColor digitPen = ReadableOn(digitColour, SILVER);
+    painter.setPen(digitPen);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(SILVER);
     const int ascent = QFontMetrics(font, painter.device()).ascent();
@@ -388,7 +392,7 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
     }
     painter.setBackgroundMode(Qt::TransparentMode);
     if (chosenColumnMarked) {
-        PaintChosenColumnMark(painter, font, digitColour, chosenColumn);
+        PaintChosenColumnMark(painter, font, digitPen, chosenColumn);
     }
 
     const qreal ratio = painter.device()->devicePixelRatioF();

@@ -3,6 +3,7 @@
 #include "FmMain_.h"
 
 #include "Application.h"
+#include "Contrast.h"
 #include "Speech.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ namespace {
 
 const QColor SILVER(192, 192, 192);
 const QColor RED_STONE(255, 0, 0);
+const QColor BEST_LINE_BLUE(0, 0, 255);
 
 QFont WindowFont()
 {
@@ -254,11 +256,6 @@ void TFmMain::BuildLayout()
     Panel2->setLineWidth(1);
     Panel2->setMidLineWidth(0);
     Panel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    {
-        QPalette palette = Panel2->palette();
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
-        Panel2->setPalette(palette);
-    }
     Panel2->setEnabled(false);
     Label6 = AddLabel(Panel2, "Label6", 218, 2, 266, 13);
     Label6->setWordWrap(true);
@@ -270,12 +267,10 @@ void TFmMain::BuildLayout()
         bold.setBold(true);
         LblCoup->setFont(bold);
     }
-    SetTextColour(LblCoup, QColor(0, 0, 255));
 
     Label2 = AddLabel(client, "Label2", 8, 368, 89, 13, QStringLiteral("Meilleure variante :"));
     Label2->adjustSize();
     LblVariante = AddLabel(client, "LblVariante", 104, 368, 424, 13);
-    SetTextColour(LblVariante, QColor(0, 0, 255));
 
     Lbl_hash = AddLabel(client, "Lbl_hash", 376, 40, 3, 13);
     Label1 = AddLabel(client, "Label1", 376, 56, 3, 13);
@@ -292,23 +287,56 @@ void TFmMain::BuildLayout()
     Shape2->setGeometry(384, 325, 25, 17);
     Shape2->setAccessibleName(QStringLiteral("Jaune"));
     LblRouge = AddLabel(client, "LblRouge", 411, 309, 60, 13, QStringLiteral("Joueur"));
-    SetTextColour(LblRouge, Qt::black);
     LblJaune = AddLabel(client, "LblJaune", 411, 327, 60, 13, QStringLiteral("Machine"));
-    SetTextColour(LblJaune, Qt::black);
     NameLegend();
+    ColourTexts();
 
     adjustSize();
     move(WindowPlacement(size(), screen()->availableGeometry()));
+}
+
+void TFmMain::ColourTexts()
+{
+    // Chosen against the window's own colour, which every one of these texts stands on: the
+    // design's colours on a light window, the nearest readable ones on a dark or black one.
+    const QColor window = palette().color(QPalette::Active, QPalette::Window);
+    for (QLabel *label : {LblCoup, LblVariante}) {
+        SetTextColour(label, ReadableOn(BEST_LINE_BLUE, window));
+    }
+    for (QLabel *label : {LblRouge, LblJaune}) {
+        SetTextColour(label, ReadableOn(Qt::black, window));
+    }
+    const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+    for (QLabel *label : {Label2, Lbl_hash, Label1, Label4, Label5}) {
+        SetTextColour(label, ReadableOn(text, window));
+    }
+    // The status panel is disabled, yet black rather than greyed.
+    QPalette status = Panel2->palette();
+    status.setColor(QPalette::Disabled, QPalette::WindowText, ReadableOn(Qt::black, window));
+    Panel2->setPalette(status);
+}
+
+void TFmMain::changeEvent(QEvent *event)
+{
+    // The desktop's theme changed while the game runs (a dark mode turned on, say).
+    if (event->type() == QEvent::PaletteChange) {
+        ColourTexts();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TFmMain::AddShortcuts()
 {
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
     // fires while a box is open: the box is modal.
-    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    // Also while a menu is open, whose popup is then the active window.
-    quit->setContext(Qt::ApplicationShortcut);
-    connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    // Ctrl+Q, and Alt+F4, which a window manager takes for its close box but which reaches the
+    // program when none runs or when an open menu holds the keyboard. Also while a menu is open,
+    // whose popup is then the active window.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+        auto *quit = new QShortcut(keys, this);
+        quit->setContext(Qt::ApplicationShortcut);
+        connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
+    }
     // A new game in which the person keeps the current colour; StartGame refuses it during a think.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     connect(newGame, &QShortcut::activated, this, [this] { StartGame(personPlaysRed != 0 ? RED : YELLOW); });

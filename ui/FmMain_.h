@@ -129,13 +129,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;  // a new palette: the texts' colours chosen again
     // The board's keys, from the board or the window: the keys 1 to 7 play like a press over their
     // column, Left and Right move the chosen column, and Return and Space play it.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void BuildLayout();
-    void AddShortcuts();  // Ctrl+Q, Ctrl+N and F10
+    void ColourTexts();   // each text readable on the window's colour
+    void AddShortcuts();  // Ctrl+Q, Alt+F4, Ctrl+N and F10
     QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                      const QString &caption = QString());
     QToolButton *AddSpeedButton(const char *name, int left, int top, int width, int height, const char *glyph,

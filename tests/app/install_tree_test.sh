@@ -7,7 +7,7 @@
 #   install_tree_test.sh SOURCE-DIR BUILD-DIR APP-ID C++-COMPILER BINDIR DATADIR MANDIR
 set -uo pipefail
 
-usage="usage: install_tree_test.sh SOURCE-DIR BUILD-DIR APP-ID C++-COMPILER BINDIR DATADIR MANDIR"
+usage="usage: install_tree_test.sh SOURCE-DIR BUILD-DIR APP-ID C++-COMPILER BINDIR DATADIR MANDIR GENERATOR MAKE-PROGRAM"
 source_dir=${1:?$usage}
 build=${2:?$usage}
 id=${3:?$usage}
@@ -15,6 +15,9 @@ compiler=${4:?$usage}
 bindir=${5:?$usage}
 datadir=${6:?$usage}
 mandir=${7:?$usage}
+# Those of the build the test runs in, which are there, whichever they are.
+generator=${8:?$usage}
+make_program=${9:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../checks.sh"
@@ -62,7 +65,8 @@ tree_row this "$build" "$bindir" "$datadir" "$mandir"
 # The same source configured for games/: only the install rules differ, so this build's program
 # stands in for one built again.
 games=$work/games-build
-if cmake -S "$source_dir" -B "$games" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_INSTALL_PREFIX=/usr \
+if cmake -S "$source_dir" -B "$games" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
+    -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >"$games.log" 2>&1; then
     mkdir -p "$games/app" && cp "$build/app/tavello" "$games/app/tavello"
     tree_row games "$games" games share share/man

@@ -3,7 +3,7 @@
 # Copyright (C) 2026 l'équipe Tavello
 # The program's command line from the outside: --help and --version with no display at all, a
 # failed write of their answer, refused arguments with and without a display, Qt's options reaching
-# Qt, the one line of a table that cannot be had, and a start-up that fails.
+# Qt, no display to open, the one line of a table that cannot be had, and a start-up that fails.
 #   program_cli_test.sh TAVELLO TAVELLO-NO-TABLE TAVELLO-START-UP-FAILURE VERSION
 set -uo pipefail
 
@@ -19,8 +19,12 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
+# Every run has a few seconds: a program that opens its window by mistake fails at once, not at
+# ctest's limit.
+CASE_SECONDS=10
+limited() { timeout "$CASE_SECONDS" "$@"; }
 # Runs the program with no display of any kind: neither X, nor Wayland, nor a platform chosen.
-no_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+no_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout "$CASE_SECONDS" "$@"; }
 
 help_first_line="Utilisation : tavello [-h | --help] [-v | --version] [options de Qt]"
 # One row: the expected first line of standard output, then the arguments.
@@ -81,7 +85,7 @@ refused_row() {
     local said=$1
     shift
     local run
-    for run in no_display "env QT_QPA_PLATFORM=offscreen"; do
+    for run in no_display "limited env QT_QPA_PLATFORM=offscreen"; do
         # shellcheck disable=SC2086  # the runner is a command and its arguments
         $run "$tavello" "$@" >"$work/out" 2>"$work/err"
         local status=$?
@@ -110,14 +114,20 @@ refused_row "l'option '--style' demande une valeur" -reverse --style
 
 # Qt's options reach Qt in each of their forms. The test build whose start-up fails says what its
 # box showed and which style and direction Qt took; with no display, only -platform lets it start.
-# One row: the style, the direction, then the arguments.
+# One row: the style, the direction, then the arguments. In QT_SAYS, the start of a line that Qt
+# itself writes for the option, which then must be there.
 qt_row() {
     local style=$1 direction=$2
     shift 2
-    no_display timeout 60 "$start_up_failure" "$@" >"$work/out" 2>"$work/all"
+    no_display "$start_up_failure" "$@" >"$work/out" 2>"$work/all"
     local status=$?
     # The offscreen platform's notice when a dialog is shown is no line of the program's.
     grep -vxF "This plugin does not support propagateSizeHints()" "$work/all" >"$work/err"
+    if [[ -n ${QT_SAYS:-} ]]; then
+        grep -q "^$QT_SAYS" "$work/err" || fail "$*: Qt did not say '$QT_SAYS'"
+        grep -v -e "^$QT_SAYS" -e '^$' "$work/err" >"$work/err.own"
+        mv "$work/err.own" "$work/err"
+    fi
     [[ $status -eq 1 ]] || fail "$*: exit status $status, expected 1"
     [[ ! -s $work/out ]] || fail "$*: printed on standard output"
     [[ $(cat "$work/err") == "box: the icon cannot be set
@@ -134,9 +144,40 @@ qt_row windows left-to-right -platform offscreen -style=Windows
 qt_row windows right-to-left -style Windows -platform offscreen -reverse
 qt_row windows left-to-right --style=windows --platform=offscreen
 qt_row fusion left-to-right -platform offscreen --
+# Each of the others once, among them those of Qt's X11 platform, which the offscreen one ignores.
+# A style sheet wraps the style in one of Qt's own, which has no name.
+qt_row "" left-to-right -platform offscreen -stylesheet /dev/null
+for option in "-platformpluginpath /nonexistent" "-platformtheme none" "-qmljsdebugger=port:0" \
+    "-qwindowgeometry 500x400+10+10" "-qwindowicon none.png" "-qwindowtitle Titre" "-session s1" \
+    "-display :0" "-name tavello" -nograb -dograb "-visual 0x21" "-geometry 500x400" "-title Titre" \
+    "-icon none.png" "-dialogs none" "-fontengine freetype"; do
+    # shellcheck disable=SC2086  # an option and its value
+    qt_row fusion left-to-right -platform offscreen $option
+done
+QT_SAYS="No such plugin for spec" qt_row fusion left-to-right -platform offscreen -plugin nosuch
+QT_SAYS="Library qttestability load failed" qt_row fusion left-to-right -platform offscreen -testability
+QT_SAYS="Widgets left: 0 " qt_row fusion left-to-right -platform offscreen -widgetcount
+
+# No display to be had: no X server, no Wayland compositor, or a platform Qt does not have. One
+# line in French, status 1, and no window; Qt's own lines, which advise a reinstall, are not shown.
+no_display_said="tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur Wayland (WAYLAND_DISPLAY)"
+no_display_row() {
+    local label=$1
+    shift
+    "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    [[ $status -eq 1 ]] || fail "$label: exit status $status, expected 1"
+    [[ ! -s $work/out ]] || fail "$label: printed on standard output"
+    [[ $(cat "$work/err") == "$no_display_said" ]] || fail "$label: standard error: $(head -c 300 "$work/err")"
+}
+no_display_row "no DISPLAY nor WAYLAND_DISPLAY" no_display "$tavello"
+# A display number no server listens on: the highest one X allows.
+no_display_row "DISPLAY without a server" no_display env DISPLAY=:65535 "$tavello"
+no_display_row "-platform nosuch" no_display "$tavello" -platform nosuch
+no_display_row "-platform wayland without a compositor" no_display env WAYLAND_DISPLAY=none "$tavello" -platform wayland
 
 # A table that cannot be allocated: one line, status 1, and no window left open.
-QT_QPA_PLATFORM=offscreen timeout 60 "$no_table" >"$work/out" 2>"$work/err"
+QT_QPA_PLATFORM=offscreen limited "$no_table" >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 ]] || fail "no table: exit status $status, expected 1"
 [[ $(cat "$work/err") == "tavello : pas assez de mémoire pour la table de transposition" ]] ||

@@ -3,10 +3,12 @@
 // End to end: the real program in a real X server (Xvfb on a free display), driven by xdotool,
 // seen through screenshots of the X screen, closed as a window manager's close box does.
 //
-//   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY
+//   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes]
 //
 // Prints the measured figures: time to the window on screen, resident memory at rest, time from
 // the close to the end of the program, time for a menu to open in the middle of a long think.
+// With `closes`, the other ways of ending instead: Alt+F4 over an open menu during a think, tried
+// again and again, and the window destroyed by another client.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -41,6 +43,10 @@ constexpr qint64 MENU_LIMIT_MS = 1000;  // the search is many times slower under
 constexpr qint64 MENU_LIMIT_MS = 500;
 #endif
 constexpr int CLOSE_LIMIT_MS = 2000;
+// A window destroyed by another client must end the program within this.
+constexpr int GONE_LIMIT_MS = 1000;
+// Alt+F4 over a menu was seen to close only the menu once in ten: so many tries catch that.
+constexpr int ALT_F4_TRIES = 30;
 
 // Thrown on a failure, so that the processes of the test are ended by their QProcess on the way out.
 struct Failure {
@@ -261,9 +267,17 @@ int StonePixels(const XServer &screen, const Game &game)
 void Click(const XServer &screen, const Game &game, QPoint at)
 {
     const QPoint global = game.client + at;
-    Run(screen, QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    // xdotool's mousemove --sync waits for a motion forever when the pointer is already there.
+    Window root, child;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned buttons = 0;
+    XQueryPointer(screen.x, DefaultRootWindow(screen.x), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+    QStringList move;
+    if (QPoint(x, y) != global) {
+        move = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                QString::number(global.y())};
+    }
+    Run(screen, QStringLiteral("xdotool"), move + QStringList{QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Gives the game's window the keyboard, as a person's click on its title would.
@@ -317,13 +331,10 @@ void PlayAndSeeTheStone(const XServer &screen, const Game &game, const QImage &b
     }
 }
 
-// Closes the window; the program must end with status 0 within `limitMs`. Returns how long it took.
-qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs)
+// Waits for the program to end with status 0 within `limitMs` of `clock`'s start, after a close.
+qint64 WaitForTheEnd(Game &game, const QElapsedTimer &clock, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    SendDeleteWindow(screen.x, game.window);
-    if (!game.process.waitForFinished(limitMs)) {
+    if (!game.process.waitForFinished(int(std::max<qint64>(0, limitMs - clock.elapsed())))) {
         Fail(QStringLiteral("the program was still running %1 ms after the close").arg(limitMs));
     }
     const qint64 ms = clock.elapsed();
@@ -335,6 +346,16 @@ qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs)
     return ms;
 }
 
+// Closes the window as the close box does; the program must end with status 0 within `limitMs`.
+// Returns how long it took.
+qint64 CloseAndWaitForTheEnd(const XServer &screen, Game &game, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    SendDeleteWindow(screen.x, game.window);
+    return WaitForTheEnd(game, clock, limitMs);
+}
+
 // Closes the window during a think of the machine; the program must end with status 0 within 10 s.
 qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
 {
@@ -342,22 +363,26 @@ qint64 CloseDuringThink(const XServer &screen, Game &game, const QImage &before)
     return CloseAndWaitForTheEnd(screen, game, 10000);
 }
 
-// Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
-qint64 OpenMenuMs(const XServer &screen, const Game &game)
+// Alt+F, then the time until the menu's popup is mapped; the menu is left open. Returns the popups
+// mapped before.
+qint64 OpenMenuMs(const XServer &screen, const Game &game, QList<Window> &before)
 {
     FocusTheGame(screen, game);
-    const QList<Window> before = OtherMappedWindows(screen.x, game.window);
+    before = OtherMappedWindows(screen.x, game.window);
     QElapsedTimer clock;
     clock.start();
     Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")});
-    QList<Window> now;
-    if (!WaitFor(20000, [&] {
-            now = OtherMappedWindows(screen.x, game.window);
-            return now.size() > before.size();
-        })) {
+    if (!WaitFor(20000, [&] { return OtherMappedWindows(screen.x, game.window).size() > before.size(); })) {
         Fail(QStringLiteral("Alt+F opened no menu within 20 s"));
     }
-    const qint64 ms = clock.elapsed();
+    return clock.elapsed();
+}
+
+// Alt+F, then the time until the menu's popup is mapped; Escape closes it again.
+qint64 OpenMenuMs(const XServer &screen, const Game &game)
+{
+    QList<Window> before;
+    const qint64 ms = OpenMenuMs(screen, game, before);
     Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     if (!WaitFor(20000, [&] { return OtherMappedWindows(screen.x, game.window).size() == before.size(); })) {
         Fail(QStringLiteral("Escape did not close the menu"));
@@ -386,9 +411,66 @@ void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &befor
                 think.elapsed() / 1000, ms);
 }
 
+// Alt+F4 over the open menu "Fichier" during a think ends the program every time; so does the
+// window destroyed by another client, at rest and during a think.
+void CloseRows(const XServer &screen, const QString &program)
+{
+    qint64 slowestMs = 0;
+    for (int attempt = 1; attempt <= ALT_F4_TRIES; ++attempt) {
+        Game game;
+        Launch(screen, program, game);
+        const QImage shot = SeeTheBoard(screen, game);
+        ChooseLevel(screen, game, {QStringLiteral("Up")});         // "1 min (fou)": the think outlasts the try
+        PlayAndSeeTheStone(screen, game, shot, QPoint(195, 190));  // column 4
+        QList<Window> before;
+        OpenMenuMs(screen, game, before);
+        QElapsedTimer clock;
+        clock.start();
+        Run(screen, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        try {
+            slowestMs = std::max(slowestMs, WaitForTheEnd(game, clock, CLOSE_LIMIT_MS));
+        } catch (const Failure &failure) {
+            Fail(QStringLiteral("Alt+F4 over the open menu, try %1 of %2: %3")
+                     .arg(attempt)
+                     .arg(ALT_F4_TRIES)
+                     .arg(failure.why));
+        }
+    }
+    std::printf(
+        "e2e: Alt+F4 over the open menu during a think: %d of %d tries ended with status 0, the "
+        "slowest after %lld ms\n",
+        ALT_F4_TRIES, ALT_F4_TRIES, slowestMs);
+
+    for (const bool duringThink : {false, true}) {
+        Game game;
+        Launch(screen, program, game);
+        const QImage shot = SeeTheBoard(screen, game);
+        if (duringThink) {
+            ChooseLevel(screen, game, {QStringLiteral("Up")});
+            PlayAndSeeTheStone(screen, game, shot, QPoint(195, 190));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(game.window)});
+        const qint64 ms = WaitForTheEnd(game, clock, GONE_LIMIT_MS);
+        std::printf("e2e: window destroyed by another client %s: program ended with status 0 after %lld ms\n",
+                    duringThink ? "during a think" : "at rest", ms);
+    }
+}
+
+int Finish(QProcess &xvfb, XServer &screen)
+{
+    XCloseDisplay(screen.x);
+    screen.x = nullptr;
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    std::printf("e2e: PASS\n");
+    return 0;
+}
+
 }  // namespace
 
-int Test(const QString &program, const QString &output)
+int Test(const QString &program, const QString &output, bool closes)
 {
     // Xvfb picks a free display itself and writes its number.
     QProcess xvfb;
@@ -420,6 +502,10 @@ int Test(const QString &program, const QString &output)
         Fail(QStringLiteral("cannot open display ") + screen.display);
     }
     std::printf("e2e: Xvfb on display %s\n", qPrintable(screen.display));
+    if (closes) {
+        CloseRows(screen, program);
+        return Finish(xvfb, screen);
+    }
 
     // A move and the machine's reply, at the level of the start, 2 seconds.
     {
@@ -510,24 +596,20 @@ int Test(const QString &program, const QString &output)
         AliveDuringLongThink(screen, game, shot);
     }
 
-    XCloseDisplay(screen.x);
-    screen.x = nullptr;
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    std::printf("e2e: PASS\n");
-    return 0;
+    return Finish(xvfb, screen);
 }
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY\n");
+    const bool closes = argc == 4 && QByteArray(argv[3]) == "closes";
+    if (argc != 3 && !closes) {
+        std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
-        return Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        return Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), closes);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "e2e: FAIL: %s\n", qPrintable(failure.why));
         return 1;
