@@ -4,11 +4,13 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -81,6 +83,10 @@ void Tell(QAccessibleInterface *object, QAccessible::Event what)
     QAccessible::updateAccessibility(&event);
 }
 
+// Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
+constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
+                                         Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave};
+
 QRect OnScreen(const QWidget *host, const QRect &client)
 {
     return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
@@ -90,22 +96,34 @@ QRect OnScreen(const QWidget *host, const QRect &client)
 
 TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
-    // The keypad's arrows and Enter carry the keypad modifier; other modifiers make other commands.
-    if (modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) {
-        return TBoardKey::None;
+    // The keypad's arrows, digits and Enter carry the keypad modifier; Ctrl, Alt and Meta make
+    // shortcuts and menu accelerators.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return {};
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_7) {
+        return {TBoardKey::PlayColumn, key - Qt::Key_1};
+    }
+    // With Shift the other keys' characters come from other keys of other keyboards (Shift+7
+    // gives & on a US one).
+    if (modifiers & Qt::ShiftModifier) {
+        return {};
     }
     switch (key) {
     case Qt::Key_Left:
-        return TBoardKey::Left;
+        return {TBoardKey::Left};
     case Qt::Key_Right:
-        return TBoardKey::Right;
+        return {TBoardKey::Right};
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        return TBoardKey::Play;
+        return {TBoardKey::PlayChosen};
     default:
-        return TBoardKey::None;
+        break;
     }
+    const int *const end = std::end(FRENCH_TOP_ROW);
+    const int *const found = std::find(std::begin(FRENCH_TOP_ROW), end, key);
+    return found == end ? TBoardKey{} : TBoardKey{TBoardKey::PlayColumn, int(found - std::begin(FRENCH_TOP_ROW))};
 }
 
 // One cell of the table: made once with the table, so that a screen reader keeps one object for it.
@@ -467,3 +485,54 @@ void TBoard::TellChangedCells()
         }
     }
 }
+
+namespace {
+
+// The client area's interface for screen readers, with the board's table among its children.
+QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
+{
+    auto *area = qobject_cast<TClientArea *>(object);
+    return area != nullptr ? area->board.NewHostInterface() : nullptr;
+}
+
+}  // namespace
+
+TClientArea::TClientArea(QWidget *parent, const std::uint8_t *cells) : QWidget(parent), board(cells, this)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ClientAreaAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // The only widget of the window that takes the focus: the board's keys come here.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TClientArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    emit Painting(painter);
+}
+
+void TClientArea::mousePressEvent(QMouseEvent *event)
+{
+    emit Pressed(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+// Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
+void TClientArea::focusInEvent(QFocusEvent *)
+{
+    // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
+    // after that, so that the reader is left on the cell.
+    board.FocusReturned();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                board.AnnounceAgain();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TClientArea::focusOutEvent(QFocusEvent *) {}

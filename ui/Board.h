@@ -13,17 +13,24 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include "engine.h"
 
 class QPainter;
-class QWidget;
 class TBoardTable;
 
-// What a key does on the focused board.
-enum class TBoardKey { None, Left, Right, Play };
+// What a key press does on the board.
+struct TBoardKey {
+    enum Action { None, Left, Right, PlayChosen, PlayColumn };
+    Action action = None;
+    int column = -1;  // the column (0 to 6) that PlayColumn plays
+};
 
-// Left and Right, and Return, Enter or Space to play; with Shift, Ctrl, Alt or Meta, nothing.
+// Left and Right move the chosen column, Return, Enter and Space play it, and the digits 1 to 7
+// of the top row and of the keypad play their column, as do on a French keyboard the unshifted
+// top row & é " ' ( - è. With Ctrl, Alt or Meta no key is the board's; with Shift only the digits
+// are, Shift being how a French keyboard types them.
 TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers);
 
 class TBoard {
@@ -102,4 +109,27 @@ private:
     QImage redStone;
     QImage yellowStone;
     qreal stoneRatio = 0;
+};
+
+// The window's client area, below the menu bar: the board is painted on it, its presses are the
+// person's moves, and it holds the keyboard focus for the board's keys, which it leaves to the
+// window.
+class TClientArea : public QWidget {
+    Q_OBJECT
+
+public:
+    // `cells`: the board it shows, as for TBoard.
+    TClientArea(QWidget *parent, const std::uint8_t *cells);
+
+    TBoard board;
+
+signals:
+    void Painting(QPainter &painter);
+    void Pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &at);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;  // a double click's second press comes here too
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

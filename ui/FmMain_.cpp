@@ -3,8 +3,8 @@
 #include "FmMain_.h"
 
 #include "Application.h"
+#include "Speech.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +15,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -36,10 +35,6 @@ QFont WindowFont()
     return font;
 }
 
-// Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
-constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
-                                         Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave};
-
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -57,47 +52,12 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
 
-QString ColourName(std::uint8_t colour) { return colour == RED ? QStringLiteral("Rouge") : QStringLiteral("Jaune"); }
-
-QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
-
-QString NewGameSentence(bool personRed)
-{
-    return personRed ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.")
-                     : QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
-}
-
-// The client area's interface for screen readers, with the board's table among its children.
-QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
-{
-    auto *area = qobject_cast<TClientArea *>(object);
-    return area != nullptr ? area->board.NewHostInterface() : nullptr;
-}
-
 }  // namespace
 
 QPoint WindowPlacement(const QSize &size, const QRect &available)
 {
     const QPoint centred = available.center() - QRect(QPoint(0, 0), size).center();
     return QPoint(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
-}
-
-int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    // Shortcuts and menu accelerators are not moves.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return -1;
-    }
-    if (key >= Qt::Key_1 && key <= Qt::Key_7) {
-        return key - Qt::Key_1;
-    }
-    // With Shift these characters come from other keys of other keyboards (Shift+7 gives & on a US one).
-    if (modifiers & Qt::ShiftModifier) {
-        return -1;
-    }
-    const int *const end = FRENCH_TOP_ROW + COLUMNS;
-    const int *const found = std::find(FRENCH_TOP_ROW, end, key);
-    return found == end ? -1 : int(found - FRENCH_TOP_ROW);
 }
 
 TShape::TShape(QWidget *parent, const QColor &fill) : QWidget(parent), brush(fill) {}
@@ -111,54 +71,6 @@ void TShape::paintEvent(QPaintEvent *)
     // A 1-pixel outline covers one pixel more than the rectangle in each direction.
     painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
 }
-
-TClientArea::TClientArea(TFmMain *owner) : QWidget(owner), board(owner->engine.cells, this), form(owner)
-{
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(ClientAreaAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
-    // The only widget of the window that takes the focus: the board's keys come here.
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void TClientArea::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    form->FormPaint(painter);
-}
-
-void TClientArea::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    form->FormMouseDown(event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TClientArea::keyPressEvent(QKeyEvent *event)
-{
-    if (!form->BoardKeyDown(*event)) {
-        QWidget::keyPressEvent(event);  // ignored, so the window has it
-    }
-}
-
-// Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
-void TClientArea::focusInEvent(QFocusEvent *)
-{
-    // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
-    // after that, so that the reader is left on the cell.
-    board.FocusReturned();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus()) {
-                board.AnnounceAgain();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void TClientArea::focusOutEvent(QFocusEvent *) {}
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -258,8 +170,13 @@ void TFmMain::BuildLayout()
     N1min1 = AddLevel("N1min1", 60, QStringLiteral("1 min (fou)"));
     N2sec1->setChecked(true);
 
-    client = new TClientArea(this);
+    client = new TClientArea(this, engine.cells);
     client->setObjectName(QStringLiteral("client"));
+    connect(client, &TClientArea::Painting, this, &TFmMain::FormPaint);
+    connect(client, &TClientArea::Pressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &at) {
+                FormMouseDown(button, shift, at.x(), at.y());
+            });
     client->setFixedSize(489, 403);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -389,7 +306,7 @@ void TFmMain::FormCreate()
 {
     qApp->installEventFilter(this);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
-        application->SetExceptionSink([this](const QString &message) { Announce(message); });
+        application->SetExceptionSink([this](const QString &message) { ShowMessageWhenIdle(message); });
     }
     checkedLevelItem = N2sec1;
 }
@@ -409,25 +326,6 @@ void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y
     }
 }
 
-bool TFmMain::BoardKeyDown(const QKeyEvent &event)
-{
-    const TBoardKey key = BoardKeyOf(event.key(), event.modifiers());
-    if (key == TBoardKey::None) {
-        return false;
-    }
-    // While the machine thinks the chosen column stays where it is, and nothing is played.
-    if (thinking || machineTurnPending) {
-        return true;
-    }
-    if (key == TBoardKey::Left || key == TBoardKey::Right) {
-        MoveChosenColumn(key == TBoardKey::Left ? -1 : 1);
-    } else if (!event.isAutoRepeat()) {
-        // As with the digits: a held Return that closed "Coup impossible" must not play the column again.
-        PlayColumn(client->board.ChosenColumn());
-    }
-    return true;
-}
-
 void TFmMain::MoveChosenColumn(int step)
 {
     TBoard &board = client->board;
@@ -439,14 +337,30 @@ void TFmMain::MoveChosenColumn(int step)
 
 void TFmMain::keyPressEvent(QKeyEvent *event)
 {
-    const int column = ColumnOfKey(event->key(), event->modifiers());
-    if (column < 0) {
+    const TBoardKey key = BoardKeyOf(event->key(), event->modifiers());
+    if (key.action == TBoardKey::None) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // A key held down through the machine's reply must not play again.
-    if (!event->isAutoRepeat()) {
-        PlayColumn(column);
+    // While the machine thinks the chosen column stays where it is, and nothing is played.
+    if (thinking || machineTurnPending) {
+        return;
+    }
+    switch (key.action) {
+    case TBoardKey::Left:
+    case TBoardKey::Right:
+        MoveChosenColumn(key.action == TBoardKey::Left ? -1 : 1);
+        break;
+    case TBoardKey::PlayChosen:
+    case TBoardKey::PlayColumn:
+        // A key held down through the machine's reply, or that closed "Coup impossible", must not
+        // play again.
+        if (!event->isAutoRepeat()) {
+            PlayColumn(key.action == TBoardKey::PlayColumn ? key.column : client->board.ChosenColumn());
+        }
+        break;
+    case TBoardKey::None:
+        break;
     }
 }
 
@@ -465,8 +379,7 @@ void TFmMain::PlayColumn(int column)
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
-    TellStone(engine.colTop[column] - COLUMNS, PersonColour(),
-              QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1));
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
 void TFmMain::TellNewGame()
@@ -479,8 +392,7 @@ void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
 {
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
-                      QStringLiteral("La machine joue en colonne %1, à vous.").arg(column + 1));
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()), MachineMoveSentence(column));
             return;
         }
     }
@@ -491,12 +403,9 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        const bool personWon = colour == PersonColour();
-        board.Announce(cell, QStringLiteral("%1 gagne : %2.")
-                                 .arg(ColourName(colour), personWon ? QStringLiteral("vous avez gagné")
-                                                                    : QStringLiteral("la machine a gagné")));
+        board.Announce(cell, WinSentence(colour, colour == PersonColour()));
     } else if (board.Full()) {
-        board.Announce(cell, QStringLiteral("Plateau plein : partie nulle."));
+        board.Announce(cell, DrawSentence());
     } else {
         board.Announce(cell, sentence);
     }
@@ -587,7 +496,7 @@ void TFmMain::PostNotification(int code)
 void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
 
 // Between iterations and inside them alike: paints, menus, tooltips, a level, the close. Presses on the
-// board find humanToMove at 0, the new-game commands are disabled, and no box opens (Announce).
+// board find humanToMove at 0, the new-game commands are disabled, and no box opens (ShowMessageWhenIdle).
 void TFmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 void TFmMain::ProcessEventsDuringSearch() { QCoreApplication::processEvents(); }
 
@@ -612,10 +521,10 @@ bool TFmMain::HandleAppMessage(QEvent *message)
         }
         return true;
     case UM_RED_WINS:
-        Announce(QStringLiteral("Rouge gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Rouge gagne"));
         return true;
     case UM_YELLOW_WINS:
-        Announce(QStringLiteral("Jaune gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Jaune gagne"));
         return true;
     default:
         return false;
@@ -639,7 +548,7 @@ void TFmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TFmMain::Announce(const QString &text)
+void TFmMain::ShowMessageWhenIdle(const QString &text)
 {
     if (closing) {
         return;

@@ -27,10 +27,6 @@ class TFmMain;
 // and so its menu bar, off that area when it is larger than the area.
 QPoint WindowPlacement(const QSize &size, const QRect &available);
 
-// The column (0 to 6) that a key plays, or -1: the digits 1 to 7 of the top row with or without
-// Shift and of the keypad, and on a French keyboard the unshifted top row & é " ' ( - è.
-int ColumnOfKey(int key, Qt::KeyboardModifiers modifiers);
-
 // A circle filled with one colour and outlined in black, centred in its box.
 class TShape : public QWidget {
 public:
@@ -41,27 +37,6 @@ protected:
 
 private:
     QColor brush;
-};
-
-// The window's client area, below the menu bar: the board is painted on it, its presses are the
-// person's moves, and it holds the keyboard focus for the board's keys.
-class TClientArea : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit TClientArea(TFmMain *owner);
-
-    TBoard board;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;  // a double click's second press comes here too
-    void keyPressEvent(QKeyEvent *event) override;      // only the board's keys; the rest go to the window
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    TFmMain *form;
 };
 
 class TFmMain : public QMainWindow, public EngineView {
@@ -117,8 +92,6 @@ public:
     void Quitter1Click();
     void FormPaint(QPainter &painter);  // the board as the engine shows it, never a stone it only tries
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    // Left, Right, Return and Space on the focused board; false for a key the board does not use.
-    bool BoardKeyDown(const QKeyEvent &event);
     void FormCreate();
     void aveclesNoirs1Click();
     void aveclesBlancs1Click();
@@ -142,7 +115,7 @@ public:
 
     // Shows `text` in a message box; during a think, once the think has returned; once the window
     // is closing, never.
-    void Announce(const QString &text);
+    void ShowMessageWhenIdle(const QString &text);
 
     std::int32_t personPlaysRed = 1;
     QAction *checkedLevelItem = nullptr;
@@ -153,7 +126,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;  // the keys 1 to 7 play like a press over their column
+    // The board's keys, from the board or the window: the keys 1 to 7 play like a press over their
+    // column, Left and Right move the chosen column, and Return and Space play it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void BuildLayout();

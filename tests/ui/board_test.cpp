@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // The board on its own, painted on an image from a plain array of cells, with no window, engine or
-// transposition table: what it paints where, where a press falls, which keys it takes.
+// transposition table: what it paints where, where a press falls, what each key does.
 #include <cstring>
 
 #include <QPainter>
@@ -145,22 +145,42 @@ void BoardTest::keys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("action");
+    QTest::addColumn<int>("column");  // the column played, for PlayColumn
     const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
     const int keypad = Qt::KeypadModifier;
-    QTest::newRow("Left") << int(Qt::Key_Left) << none << int(TBoardKey::Left);
-    QTest::newRow("Right") << int(Qt::Key_Right) << none << int(TBoardKey::Right);
-    QTest::newRow("keypad Left") << int(Qt::Key_Left) << keypad << int(TBoardKey::Left);
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << int(TBoardKey::Play);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << int(TBoardKey::Play);
-    QTest::newRow("Space") << int(Qt::Key_Space) << none << int(TBoardKey::Play);
-    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << int(TBoardKey::None);
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << int(TBoardKey::None);
-    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << int(TBoardKey::None);
-    QTest::newRow("Meta+Space") << int(Qt::Key_Space) << int(Qt::MetaModifier) << int(TBoardKey::None);
-    QTest::newRow("Up") << int(Qt::Key_Up) << none << int(TBoardKey::None);
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << int(TBoardKey::None);
-    QTest::newRow("4, the window's") << int(Qt::Key_4) << none << int(TBoardKey::None);
-    QTest::newRow("F10, the window's") << int(Qt::Key_F10) << none << int(TBoardKey::None);
+    const int nothing = TBoardKey::None;
+    const int play = TBoardKey::PlayColumn;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << int(TBoardKey::Left) << -1;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << int(TBoardKey::Right) << -1;
+    QTest::newRow("keypad Left") << int(Qt::Key_Left) << keypad << int(TBoardKey::Left) << -1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << int(TBoardKey::PlayChosen) << -1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << int(TBoardKey::PlayChosen) << -1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << int(TBoardKey::PlayChosen) << -1;
+    QTest::newRow("1") << int(Qt::Key_1) << none << play << 0;
+    QTest::newRow("4") << int(Qt::Key_4) << none << play << 3;
+    QTest::newRow("7") << int(Qt::Key_7) << none << play << 6;
+    QTest::newRow("Shift+1, a French keyboard's digit") << int(Qt::Key_1) << shift << play << 0;
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << keypad << play << 4;
+    QTest::newRow("&") << int(Qt::Key_Ampersand) << none << play << 0;
+    QTest::newRow("é") << int(Qt::Key_Eacute) << none << play << 1;
+    QTest::newRow("\"") << int(Qt::Key_QuoteDbl) << none << play << 2;
+    QTest::newRow("'") << int(Qt::Key_Apostrophe) << none << play << 3;
+    QTest::newRow("(") << int(Qt::Key_ParenLeft) << none << play << 4;
+    QTest::newRow("-") << int(Qt::Key_Minus) << none << play << 5;
+    QTest::newRow("è") << int(Qt::Key_Egrave) << none << play << 6;
+    QTest::newRow("8") << int(Qt::Key_8) << none << nothing << -1;
+    QTest::newRow("0") << int(Qt::Key_0) << none << nothing << -1;
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << shift << nothing << -1;
+    QTest::newRow("Shift+& (Shift+7 of a US keyboard)") << int(Qt::Key_Ampersand) << shift << nothing << -1;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << nothing << -1;
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << nothing << -1;
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << nothing << -1;
+    QTest::newRow("Alt+3") << int(Qt::Key_3) << int(Qt::AltModifier) << nothing << -1;
+    QTest::newRow("Meta+Space") << int(Qt::Key_Space) << int(Qt::MetaModifier) << nothing << -1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << nothing << -1;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << nothing << -1;
+    QTest::newRow("F10, the window's") << int(Qt::Key_F10) << none << nothing << -1;
 }
 
 void BoardTest::keys()
@@ -168,7 +188,12 @@ void BoardTest::keys()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, action);
-    QCOMPARE(int(BoardKeyOf(key, Qt::KeyboardModifiers(modifiers))), action);
+    QFETCH(int, column);
+    const TBoardKey got = BoardKeyOf(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(got.action), action);
+    if (action == TBoardKey::PlayColumn) {
+        QCOMPARE(got.column, column);
+    }
 }
 
 QTEST_MAIN(BoardTest)
