@@ -220,6 +220,10 @@ int main(int argc, char *argv[])
         qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = int(commandLine.qtArguments.size());
+    // Qt reads the desktop's accessibility status only at its start: with its bridge kept on, a
+    // screen reader started after the game still finds it. Whoever set the variable is obeyed.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     TApplication application(qtArgc, qtArgv.data());
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELLO_APP_ID));
