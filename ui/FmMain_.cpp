@@ -52,6 +52,35 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
 
+// The longest line of `cell`'s colour through `cell`, four or more stones for a winning one: its two
+// end cells.
+void FindLine(const std::uint8_t *cells, int cell, int &first, int &last)
+{
+    // Column and row steps of the four directions: horizontal, vertical, diagonal, anti-diagonal.
+    constexpr int STEPS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+    const int column = (cell - 1) % COLUMNS;
+    const int row = (cell - 1) / COLUMNS;
+    const auto same = [&](int c, int r) {
+        return c >= 0 && c < COLUMNS && r >= 0 && r < ROWS && cells[COLUMNS * r + c + 1] == cells[cell];
+    };
+    int longest = 0;
+    for (const auto &step : STEPS) {
+        int back = 0;
+        while (same(column - (back + 1) * step[0], row - (back + 1) * step[1])) {
+            ++back;
+        }
+        int ahead = 0;
+        while (same(column + (ahead + 1) * step[0], row + (ahead + 1) * step[1])) {
+            ++ahead;
+        }
+        if (back + ahead + 1 > longest) {
+            longest = back + ahead + 1;
+            first = COLUMNS * (row - back * step[1]) + column - back * step[0] + 1;
+            last = COLUMNS * (row + ahead * step[1]) + column + ahead * step[0] + 1;
+        }
+    }
+}
+
 }  // namespace
 
 QPoint WindowPlacement(const QSize &size, const QRect &available)
@@ -89,7 +118,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
     tableCreated = true;
     engine.timeLimit = 2;  // the level checked at start, "2 sec (facile)"
     engine.NewGame(RED);
-    client->board.SetFocusedCell(client->board.ColumnCell(TBoard::FIRST_CHOSEN_COLUMN), NewGameSentence(true));
+    // Said once the window is shown and the board has the keyboard.
+    client->board.TellOnReturn(NewGameSentence(true));
     FormCreate();
 }
 
@@ -329,10 +359,25 @@ void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y
 void TFmMain::MoveChosenColumn(int step)
 {
     TBoard &board = client->board;
-    const int column = std::clamp(board.ChosenColumn() + step, 0, COLUMNS - 1);
+    const int column = board.ChosenColumn() + step;
+    if (column < 0 || column >= COLUMNS) {
+        board.Tell(EdgeSentence(board.ChosenColumn()));
+        return;
+    }
     board.ChooseColumn(column);
-    const int cell = board.ColumnCell(column);
-    board.Announce(cell, engine.cells[cell] != EMPTY ? FullColumnSentence(column) : QString());
+    board.Tell();
+}
+
+void TFmMain::MoveChosenRow(int step)
+{
+    TBoard &board = client->board;
+    const int row = board.ChosenRow() + step;
+    if (row < 0 || row > ROWS) {
+        board.Tell(ColumnEndSentence(step > 0));
+        return;
+    }
+    board.ChooseRow(row);
+    board.Tell();
 }
 
 void TFmMain::keyPressEvent(QKeyEvent *event)
@@ -342,8 +387,18 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // While the machine thinks the chosen column stays where it is, and nothing is played.
+    TBoard &board = client->board;
+    if (key.action == TBoardKey::ReadThinking) {
+        board.Tell(
+            ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text()));
+        return;
+    }
+    // While the machine thinks the chosen column stays where it is, and nothing is played; each
+    // key says why.
     if (thinking || machineTurnPending) {
+        if (!event->isAutoRepeat()) {
+            board.Tell(StillThinkingSentence());
+        }
         return;
     }
     switch (key.action) {
@@ -351,14 +406,24 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     case TBoardKey::Right:
         MoveChosenColumn(key.action == TBoardKey::Left ? -1 : 1);
         break;
+    case TBoardKey::Up:
+    case TBoardKey::Down:
+        MoveChosenRow(key.action == TBoardKey::Up ? 1 : -1);
+        break;
     case TBoardKey::PlayChosen:
     case TBoardKey::PlayColumn:
         // A key held down through the machine's reply, or that closed "Coup impossible", must not
         // play again.
-        if (!event->isAutoRepeat()) {
-            PlayColumn(key.action == TBoardKey::PlayColumn ? key.column : client->board.ChosenColumn());
+        if (event->isAutoRepeat()) {
+            break;
         }
+        if (engine.humanToMove == 0) {
+            board.Tell(GameOverSentence());
+            break;
+        }
+        PlayColumn(key.action == TBoardKey::PlayColumn ? key.column : board.ChosenColumn());
         break;
+    case TBoardKey::ReadThinking:
     case TBoardKey::None:
         break;
     }
@@ -373,26 +438,27 @@ void TFmMain::PlayColumn(int column)
     }
     TBoard &board = client->board;
     // The column played, by any means, is where Left and Right go on from.
-    board.ChooseColumn(column);
+    if (column != board.ChosenColumn() || board.ChosenRow() != 0) {
+        board.ChooseColumn(column);
+    }
     if (engine.PlayHumanMove(column) != 0) {
-        board.Announce(board.ColumnCell(column), FullColumnSentence(column));
+        // The box is read first; the column is said once it is closed.
+        board.TellOnReturn(FullColumnSentence(column));
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
+    personColumn = column;
     TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
-void TFmMain::TellNewGame()
-{
-    TBoard &board = client->board;
-    board.Announce(board.ColumnCell(board.ChosenColumn()), NewGameSentence(personPlaysRed != 0));
-}
+void TFmMain::TellNewGame() { client->board.Tell(NewGameSentence(personPlaysRed != 0)); }
 
 void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
 {
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()), MachineMoveSentence(column));
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
+                      personColumn >= 0 ? ReplySentence(personColumn, column) : OpeningMoveSentence(column));
             return;
         }
     }
@@ -403,11 +469,15 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        board.Announce(cell, WinSentence(colour, colour == PersonColour()));
+        int first = cell;
+        int last = cell;
+        FindLine(engine.cells, cell, first, last);
+        // The winner's box comes next; where the four stands is said once it is closed.
+        board.TellOnReturn(WinSentence(colour, colour == PersonColour(), first, last));
     } else if (board.Full()) {
-        board.Announce(cell, DrawSentence());
+        board.Tell(DrawSentence());
     } else {
-        board.Announce(cell, sentence);
+        board.Tell(sentence);
     }
 }
 
@@ -437,12 +507,12 @@ void TFmMain::StartGame(std::uint8_t person)
     // stones for the whole opening think.
     client->update(TBoard::Area());
     client->board.ChooseColumn(TBoard::FIRST_CHOSEN_COLUMN);
+    personColumn = -1;
     if (personRed) {
         engine.NewGame(RED);
         TellNewGame();
     } else {
         // Told at the opening think's first pause, once NewGame has emptied the board.
-        client->board.ExpectNews();
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -141,6 +141,7 @@ private:
     void StartGame(std::uint8_t person);  // a new game with the person playing `person`
     void PlayColumn(int column);          // the person's move, from a press or a key
     void MoveChosenColumn(int step);
+    void MoveChosenRow(int step);  // 0, the column itself, to 6, its top cell
     void TellNewGame();
     void TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]);
     void TellStone(int cell, std::uint8_t colour, const QString &sentence);
@@ -154,6 +155,7 @@ private:
     void UpdateCommands();
 
     bool tableCreated = false;
+    int personColumn = -1;  // the person's last stone in this game, told again with the reply
     bool thinking = false;
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
