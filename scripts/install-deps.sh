@@ -75,7 +75,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu
 # accessibility on; an X server, input, screenshots and Xlib for the end-to-end tests, with a
 # session bus, the accessibility bus and Python's client of it; the checkers of the desktop entry,
 # the metainfo, the man pages and the licence headers (reuse, on the files git tracks); the layout
-# check; the screen reader, its speech and a window manager for the test that listens to it.
+# check; the screen reader, its speech, a window manager and the French locale's source for the
+# test that listens to it.
 TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
     python3-pyatspi desktop-file-utils appstream appstream-compose man-db reuse git clang-format-14
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox locales)
