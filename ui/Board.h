@@ -5,6 +5,7 @@
 // 7 columns, each with its 6 cells, and the news of the game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <QAccessible>
@@ -75,9 +76,13 @@ public:
     }
     void ChooseRow(int row) { chosenRow = row; }
 
+    // The objects that carry the news, each in turn: as many as a screen reader may have yet to read.
+    static constexpr int NEWS_OBJECTS = 8;
+    using NewsIds = std::array<QAccessible::Id, NEWS_OBJECTS>;
+
     // The list "Plateau": its 7 columns, each made once with its cells.
     QAccessibleInterface *List() const;
-    // The object whose appearance a screen reader announces: it carries the news.
+    // The object whose appearance a screen reader announces that carries the latest news.
     QAccessibleInterface *News() const;
     // The interface of the host widget, with the list and the news after the widget's own children.
     QAccessibleInterface *NewHostInterface() const;
@@ -107,6 +112,7 @@ private:
     void TellChangedCells();
     void FocusChosenPlace();
     void Say(const QString &news);
+    void SayKeptNews();
 
     // The place the reader's focus was last moved to, as column and row; none at first.
     int toldColumn = -1;

@@ -170,7 +170,8 @@ public:
         TBoardReader *reader;
     };
 
-    // The news: its name is the latest sentence, said each time it is shown.
+    // One piece of news, said each time it is shown. A screen reader busy while the machine thinks
+    // may read it seconds later: by then the next news is in another object.
     class News : public TBoardObject {
     public:
         explicit News(TBoardReader *owner) : reader(owner) {}
@@ -179,20 +180,19 @@ public:
         QAccessibleInterface *child(int) const override { return nullptr; }
         int childCount() const override { return 0; }
         int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-        QString text(QAccessible::Text kind) const override
-        {
-            return kind == QAccessible::Name ? reader->board->latestNews : QString();
-        }
+        QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? said : QString(); }
         QRect rect() const override { return reader->list->rect(); }
         QAccessible::Role role() const override { return QAccessible::Notification; }
         QAccessible::State state() const override { return {}; }
         void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
+        QString said;
+
     private:
         TBoardReader *reader;
     };
 
-    explicit TBoardReader(const TBoard *owner) : board(owner), list(new List(this)), news(new News(this))
+    explicit TBoardReader(const TBoard *owner) : board(owner), list(new List(this))
     {
         for (int column = 0; column < COLUMNS; ++column) {
             columns[column] = Register(new Place(this, column, 0));
@@ -201,7 +201,10 @@ public:
             }
         }
         listId = QAccessible::registerAccessibleInterface(list);
-        newsId = QAccessible::registerAccessibleInterface(news);
+        for (int i = 0; i < TBoard::NEWS_OBJECTS; ++i) {
+            news[i] = new News(this);
+            newsIds[i] = QAccessible::registerAccessibleInterface(news[i]);
+        }
     }
     ~TBoardReader()
     {
@@ -209,7 +212,9 @@ public:
             QAccessible::deleteAccessibleInterface(id);
         }
         QAccessible::deleteAccessibleInterface(listId);
-        QAccessible::deleteAccessibleInterface(newsId);
+        for (const QAccessible::Id id : newsIds) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
     }
     TBoardReader(const TBoardReader &) = delete;
     TBoardReader &operator=(const TBoardReader &) = delete;
@@ -222,11 +227,12 @@ public:
 
     const TBoard *board;
     List *list;
-    News *news;
+    News *news[TBoard::NEWS_OBJECTS];
+    int nextNews = 0;
     QAccessibleInterface *columns[COLUMNS];
     QAccessibleInterface *cells[COLUMNS][ROWS];
     QAccessible::Id listId = 0;
-    QAccessible::Id newsId = 0;
+    TBoard::NewsIds newsIds{};
 
 private:
     QAccessibleInterface *Register(QAccessibleInterface *object)
@@ -245,29 +251,35 @@ namespace {
 // are found by their ids, so that once they are gone with their board the host no longer lists them.
 class TBoardHost : public QAccessibleWidget {
 public:
-    TBoardHost(QWidget *host, QAccessible::Id list, QAccessible::Id news)
-        : QAccessibleWidget(host), listId(list), newsId(news)
+    TBoardHost(QWidget *host, QAccessible::Id list, const TBoard::NewsIds &news)
+        : QAccessibleWidget(host), listId(list), newsIds(news)
     {}
 
-    int childCount() const override { return QAccessibleWidget::childCount() + (Board() != nullptr ? 2 : 0); }
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (Board() != nullptr ? 1 + TBoard::NEWS_OBJECTS : 0);
+    }
     QAccessibleInterface *child(int index) const override
     {
         const int own = QAccessibleWidget::childCount();
         if (index == own) {
             return Board();
         }
-        if (index == own + 1) {
-            return QAccessible::accessibleInterface(newsId);
+        if (index > own && index <= own + TBoard::NEWS_OBJECTS) {
+            return QAccessible::accessibleInterface(newsIds[std::size_t(index - own - 1)]);
         }
         return QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
+        const int own = QAccessibleWidget::childCount();
         if (child != nullptr && child == Board()) {
-            return QAccessibleWidget::childCount();
+            return own;
         }
-        if (child != nullptr && child == QAccessible::accessibleInterface(newsId)) {
-            return QAccessibleWidget::childCount() + 1;
+        for (int i = 0; child != nullptr && i < TBoard::NEWS_OBJECTS; ++i) {
+            if (child == QAccessible::accessibleInterface(newsIds[std::size_t(i)])) {
+                return own + 1 + i;
+            }
         }
         return QAccessibleWidget::indexOfChild(child);
     }
@@ -284,7 +296,7 @@ private:
     QAccessibleInterface *Board() const { return QAccessible::accessibleInterface(listId); }
 
     QAccessible::Id listId;
-    QAccessible::Id newsId;
+    TBoard::NewsIds newsIds;
 };
 
 }  // namespace
@@ -299,9 +311,12 @@ TBoard::~TBoard() { delete reader; }
 
 QAccessibleInterface *TBoard::List() const { return reader->list; }
 
-QAccessibleInterface *TBoard::News() const { return reader->news; }
+QAccessibleInterface *TBoard::News() const
+{
+    return reader->news[(reader->nextNews + NEWS_OBJECTS - 1) % NEWS_OBJECTS];
+}
 
-QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, reader->listId, reader->newsId); }
+QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, reader->listId, reader->newsIds); }
 
 void TBoard::Tell(const QString &news)
 {
@@ -317,8 +332,9 @@ void TBoard::Tell(const QString &news)
     }
     FocusChosenPlace();
     if (!news.isEmpty()) {
-        Say(news);
+        keptNews << news;
     }
+    SayKeptNews();
 }
 
 void TBoard::TellOnReturn(const QString &news)
@@ -338,6 +354,11 @@ void TBoard::AnnounceAgain()
     // The reader was elsewhere: the chosen place is news to it, even unchanged.
     toldColumn = -1;
     FocusChosenPlace();
+    SayKeptNews();
+}
+
+void TBoard::SayKeptNews()
+{
     if (!keptNews.isEmpty()) {
         // Said as one: each would cut off the one before.
         Say(keptNews.join(QLatin1Char(' ')));
@@ -358,14 +379,18 @@ void TBoard::FocusChosenPlace()
 void TBoard::Say(const QString &news)
 {
     latestNews = news;
+    TBoardReader::News *object = reader->news[reader->nextNews];
+    reader->nextNews = (reader->nextNews + 1) % NEWS_OBJECTS;
+    object->said = news;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Where Qt has announcements, a screen reader is asked to say the news as it is.
-    QAccessibleAnnouncementEvent event(reader->list, news);
+    QAccessibleAnnouncementEvent event(object, news);
     QAccessible::updateAccessibility(&event);
 #else
-    Send(reader->news, QAccessible::ObjectShow);
+    Send(object, QAccessible::ObjectShow);
 #endif
 }
+
 
 void TBoard::TellChangedCells()
 {
