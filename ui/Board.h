@@ -94,8 +94,9 @@ public:
     // Keeps `news` to be said once the host has the focus back, after the box about to open.
     void TellOnReturn(const QString &news);
     // The host has the keyboard focus back: AnnounceAgain, called from a later pass of events,
-    // puts the reader back on the chosen place and says the news kept meanwhile.
-    void FocusReturned() { focusRereadPending = true; }
+    // puts the reader back on the chosen place and says the news kept meanwhile, unless a Tell
+    // has done so by then.
+    void FocusReturned();
     void AnnounceAgain();
     // The latest news said or kept.
     const QString &LatestNews() const { return latestNews; }

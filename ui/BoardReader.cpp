@@ -152,7 +152,8 @@ public:
             if (!reader->Focused()) {
                 return nullptr;
             }
-            return reader->PlaceOf(reader->board->chosenColumn, 0);
+            // Any descendant: the column itself or one of its cells.
+            return reader->PlaceOf(reader->board->chosenColumn, reader->board->chosenRow);
         }
         QString text(QAccessible::Text kind) const override
         {
@@ -330,6 +331,8 @@ void TBoard::Tell(const QString &news)
         }
         return;
     }
+    // The chosen place is told now: a re-reading on its way would repeat it.
+    focusRereadPending = false;
     FocusChosenPlace();
     if (!news.isEmpty()) {
         keptNews << news;
@@ -344,6 +347,13 @@ void TBoard::TellOnReturn(const QString &news)
     keptNews << news;
 }
 
+void TBoard::FocusReturned()
+{
+    focusRereadPending = true;
+    // The reader was elsewhere: the chosen place is news to it, even unchanged.
+    toldColumn = -1;
+}
+
 void TBoard::AnnounceAgain()
 {
     if (!focusRereadPending) {
@@ -351,8 +361,6 @@ void TBoard::AnnounceAgain()
     }
     focusRereadPending = false;
     TellChangedCells();
-    // The reader was elsewhere: the chosen place is news to it, even unchanged.
-    toldColumn = -1;
     FocusChosenPlace();
     SayKeptNews();
 }

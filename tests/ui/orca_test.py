@@ -12,7 +12,8 @@ import subprocess
 import sys
 import time
 
-from orca_session import Desktop, Failure, Orca
+sys.dont_write_bytecode = True  # no compiled copy of the harness left in the source tree
+from orca_session import Desktop, Failure, Orca  # noqa: E402
 
 TITLE = "New Tavello / Jeu de Tavello"
 # The waits are generous: under the sanitizers and on a busy machine the game and Orca are slow.
