@@ -60,6 +60,21 @@ QImage StoneImage(const QColor &fill, qreal ratio)
     return stone;
 }
 
+// Around the chosen column's number, drawn as selected: its colours swapped on a patch this much
+// larger than its text.
+constexpr int MARK_MARGIN = 2;
+
+void PaintChosenColumnMark(QPainter &painter, const QFont &font, const QColor &digitColour, int column)
+{
+    const QFontMetrics metrics(font, painter.device());
+    const QString digit(QChar('1' + column));
+    const QPoint topLeft(DIGITS_LEFT + CELL * column, TBoard::DIGITS_TOP);
+    const QRect text(topLeft, QSize(metrics.horizontalAdvance(digit), metrics.height()));
+    painter.fillRect(text.adjusted(-MARK_MARGIN, -MARK_MARGIN, MARK_MARGIN, MARK_MARGIN), digitColour);
+    painter.setPen(SILVER);
+    painter.drawText(topLeft + QPoint(0, metrics.ascent()), digit);
+}
+
 // A copied image stays on whole device pixels; drawn in place, the stones match at any ratio.
 bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
 
@@ -133,6 +148,9 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
         painter.drawText(QPoint(DIGITS_LEFT + CELL * i, DIGITS_TOP + ascent), QString(QChar('1' + i)));
     }
     painter.setBackgroundMode(Qt::TransparentMode);
+    if (chosenColumnMarked) {
+        PaintChosenColumnMark(painter, font, digitColour, chosenColumn);
+    }
 
     const qreal ratio = painter.device()->devicePixelRatioF();
     const bool copy = CopiesExactly(ratio);

@@ -75,6 +75,9 @@ public:
         chosenRow = 0;
     }
     void ChooseRow(int row) { chosenRow = row; }
+    // From the keyboard's first use on, the chosen column's number is painted as selected.
+    void MarkChosenColumn() { chosenColumnMarked = true; }
+    bool ChosenColumnMarked() const { return chosenColumnMarked; }
 
     // The objects that carry the news, each in turn: as many as a screen reader may have yet to read.
     static constexpr int NEWS_OBJECTS = 8;
@@ -108,6 +111,7 @@ private:
     QWidget *host;
     int chosenColumn = FIRST_CHOSEN_COLUMN;
     int chosenRow = 0;
+    bool chosenColumnMarked = false;
     // Tells the screen reader of the cells whose stone came or went since it was last told: it
     // keeps the names it has read until then.
     void TellChangedCells();

@@ -49,6 +49,21 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
     label->adjustSize();
 }
 
+// Set in a held key's identity when the platform gave no scan code (keys a program sends itself),
+// to tell the Qt key it then holds from a scan code.
+constexpr quint64 QT_KEY_IDENTITY = quint64(1) << 32;
+
+// One physical key, the same in its press and its release whatever the modifiers do in between.
+quint64 KeyIdentity(const QKeyEvent &event)
+{
+    return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
+}
+
+bool IsPlayKey(const TBoardKey &key)
+{
+    return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
+}
+
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
 
@@ -387,6 +402,14 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
         return;
     }
+    // A key held down through the machine's reply, or that closed "Coup impossible", must not play
+    // again.
+    const bool firstPress = IsPlayKey(key) && FirstPress(*event);
+    // A menu open passes on to the window the keys it has no use for: they do nothing, the menu
+    // being what is read then (a box keeps its keys to itself).
+    if (QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
     TBoard &board = client->board;
     if (key.action == TBoardKey::ReadThinking) {
         board.Tell(
@@ -394,13 +417,21 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     // While the machine thinks the chosen column stays where it is, and nothing is played; each
-    // key says why.
+    // key says why, once however long it is held.
     if (thinking || machineTurnPending) {
-        if (!event->isAutoRepeat()) {
+        if (IsPlayKey(key) ? firstPress : !event->isAutoRepeat()) {
             board.Tell(StillThinkingSentence());
         }
         return;
     }
+    if (IsPlayKey(key) && !firstPress) {
+        return;
+    }
+    if (IsPlayKey(key) && engine.humanToMove == 0) {
+        board.Tell(GameOverSentence());
+        return;
+    }
+    board.MarkChosenColumn();
     switch (key.action) {
     case TBoardKey::Left:
     case TBoardKey::Right:
@@ -411,22 +442,16 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         MoveChosenRow(key.action == TBoardKey::Up ? 1 : -1);
         break;
     case TBoardKey::PlayChosen:
+        PlayColumn(board.ChosenColumn());
+        break;
     case TBoardKey::PlayColumn:
-        // A key held down through the machine's reply, or that closed "Coup impossible", must not
-        // play again.
-        if (event->isAutoRepeat()) {
-            break;
-        }
-        if (engine.humanToMove == 0) {
-            board.Tell(GameOverSentence());
-            break;
-        }
-        PlayColumn(key.action == TBoardKey::PlayColumn ? key.column : board.ChosenColumn());
+        PlayColumn(key.column);
         break;
     case TBoardKey::ReadThinking:
     case TBoardKey::None:
         break;
     }
+    client->update(TBoard::Area());  // the mark, where the column chosen now is
 }
 
 void TFmMain::PlayColumn(int column)
@@ -438,9 +463,7 @@ void TFmMain::PlayColumn(int column)
     }
     TBoard &board = client->board;
     // The column played, by any means, is where Left and Right go on from.
-    if (column != board.ChosenColumn() || board.ChosenRow() != 0) {
-        board.ChooseColumn(column);
-    }
+    board.ChooseColumn(column);
     if (engine.PlayHumanMove(column) != 0) {
         // The box is read first; the column is said once it is closed.
         board.TellOnReturn(FullColumnSentence(column));
@@ -603,7 +626,62 @@ bool TFmMain::HandleAppMessage(QEvent *message)
 
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    NoteKeyElsewhere(watched, event);
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
+}
+
+bool TFmMain::FirstPress(const QKeyEvent &press)
+{
+    if (press.isAutoRepeat()) {
+        return false;
+    }
+    const quint64 identity = KeyIdentity(press);
+    for (THeldKey &held : heldPlayKeys) {
+        if (held.identity == identity) {
+            // X repeats a held key as a release and a press at the same time, which Qt reports as
+            // such, not as a repeat, when the press had not come in yet at the release. Keys with
+            // no scan code do not come from a keyboard, and may come within the same millisecond.
+            const bool released =
+                held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
+            held.releasedAt.reset();
+            return released;
+        }
+    }
+    heldPlayKeys.append({identity, std::nullopt});
+    return true;
+}
+
+void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A play key pressed in a box or a menu and held once it has closed plays nothing.
+        const auto *press = static_cast<const QKeyEvent *>(event);
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (widget != nullptr && widget->window() != this && IsPlayKey(BoardKeyOf(press->key(), press->modifiers()))) {
+            FirstPress(*press);
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const auto *release = static_cast<const QKeyEvent *>(event);
+        if (release->isAutoRepeat()) {
+            break;
+        }
+        for (THeldKey &held : heldPlayKeys) {
+            if (held.identity == KeyIdentity(*release)) {
+                held.releasedAt = release->timestamp();
+            }
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        // The releases now go to another program.
+        heldPlayKeys.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)

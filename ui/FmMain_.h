@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -16,6 +18,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -160,4 +163,13 @@ private:
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
     QStringList deferredMessages;     // boxes held back while a think runs
+    // The play keys pressed, wherever they went, each with the time of its release once seen: a
+    // play key plays at its first press only, not again until it has been released.
+    struct THeldKey {
+        quint64 identity;
+        std::optional<quint64> releasedAt;
+    };
+    QList<THeldKey> heldPlayKeys;
+    bool FirstPress(const QKeyEvent &press);  // and notes the key held
+    void NoteKeyElsewhere(QObject *watched, QEvent *event);
 };

@@ -1172,8 +1172,10 @@ void FmMainTest::focusOnTheBoardOnly()
     QTest::keyClick(w->windowHandle(), Qt::Key_Right);
     w->RepaintBoard();
     QCoreApplication::processEvents();
-    // No focus frame, no mark of the chosen column: the pixel rows of boardPixels hold as they were.
-    QCOMPARE(Painted().copy(area), unfocused);
+    // No focus frame: the pixel rows of boardPixels hold as they were above the column numbers,
+    // where the chosen one is now marked (board_keys_test), its patch 2 pixels higher than the digits.
+    const QRect aboveMark(0, 0, area.width(), TBoard::DIGITS_TOP - 2 - BOARD_AREA.top());
+    QCOMPARE(Painted().copy(area).copy(aboveMark), unfocused.copy(aboveMark));
     SetBoard(w->engine, "");
     w->RepaintBoard();
 
