@@ -59,6 +59,10 @@ quint64 KeyIdentity(const QKeyEvent &event)
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
 }
 
+// Longest time between a release and a press handed on together, in milliseconds: far below a
+// person's quickest second press.
+constexpr qint64 REPEAT_PAIR_MS = 20;
+
 bool IsPlayKey(const TBoardKey &key)
 {
     return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
@@ -118,6 +122,7 @@ void TShape::paintEvent(QPaintEvent *)
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 {
+    keyClock.start();
     LoadResources();
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -641,13 +646,20 @@ bool TFmMain::FirstPress(const QKeyEvent &press)
             // X repeats a held key as a release and a press at the same time, which Qt reports as
             // such, not as a repeat, when the press had not come in yet at the release. Keys with
             // no scan code do not come from a keyboard, and may come within the same millisecond.
-            const bool released =
+            bool released =
                 held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
+            if (press.timestamp() == 0 && press.nativeScanCode() != 0) {
+                // While a screen reader listens to the keys, Qt hands on copies of X's events
+                // without their time, and loses the release of a key that closed a box: only a
+                // release and a press that come in together, as X repeats a key, are a repeat.
+                released = !held.releaseSeenAt.has_value() || keyClock.elapsed() - *held.releaseSeenAt > REPEAT_PAIR_MS;
+            }
             held.releasedAt.reset();
+            held.releaseSeenAt.reset();
             return released;
         }
     }
-    heldPlayKeys.append({identity, std::nullopt});
+    heldPlayKeys.append({identity, std::nullopt, std::nullopt});
     return true;
 }
 
@@ -671,6 +683,7 @@ void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
         for (THeldKey &held : heldPlayKeys) {
             if (held.identity == KeyIdentity(*release)) {
                 held.releasedAt = release->timestamp();
+                held.releaseSeenAt = keyClock.elapsed();
             }
         }
         break;

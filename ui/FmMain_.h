@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -168,8 +169,10 @@ private:
     struct THeldKey {
         quint64 identity;
         std::optional<quint64> releasedAt;
+        std::optional<qint64> releaseSeenAt;  // by keyClock, for events that carry no time
     };
     QList<THeldKey> heldPlayKeys;
+    QElapsedTimer keyClock;
     bool FirstPress(const QKeyEvent &press);  // and notes the key held
     void NoteKeyElsewhere(QObject *watched, QEvent *event);
 };

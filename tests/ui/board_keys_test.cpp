@@ -56,6 +56,7 @@ private slots:
     void heldKeyPlaysOnce();
     void keyHeldFromAMenu();
     void heldKeyAsXRepeatsIt();
+    void keysThroughAScreenReader();
     void keysWithAMenuOpen_data();
     void keysWithAMenuOpen();
     void keysWithABoxOpen();
@@ -155,6 +156,35 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QCOMPARE(Stones(w->engine, RED), 2);
     QCOMPARE(w->engine.cells[top], RED);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QCOMPARE(boxes.texts, QStringList{});
+}
+
+// While a screen reader listens to the keys, Qt hands on copies of X's events with no time: a
+// release and a press that come together are a repeat, a press well after its release is not,
+// nor one whose release never came.
+void BoardKeysTest::keysThroughAScreenReader()
+{
+    BoxCloser boxes;
+    auto send = [this](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, RETURN_SCAN_CODE, 0, 0, QString(), false);
+        event.setTimestamp(0);
+        QCoreApplication::sendEvent(w->client, &event);
+    };
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    send(QEvent::KeyRelease);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    send(QEvent::KeyRelease);
+    QTest::qWait(100);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 2);
+    // A release lost on the way, as when the key closed a box: the next press plays all the same.
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 3);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 3);
     QCOMPARE(boxes.texts, QStringList{});
 }
 
