@@ -432,7 +432,8 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     if (IsPlayKey(key) && !firstPress) {
         return;
     }
-    if (IsPlayKey(key) && engine.humanToMove == 0) {
+    // Over by a win, or by a full board, after which the person would still be to move.
+    if (IsPlayKey(key) && (engine.humanToMove == 0 || board.Full())) {
         board.Tell(GameOverSentence());
         return;
     }

@@ -506,6 +506,13 @@ void AccessibleTest::everyKeyAnswers()
         QTest::keyClick(w->windowHandle(), key);
     }
     QCOMPARE(said, QStringList(2, "news: Partie terminée. Ctrl+N pour une nouvelle partie."));
+
+    // So after a drawn game, rather than a box for a full column.
+    SetBoard(w->engine, DRAWN_GAME);
+    Hush();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QCOMPARE(said, QStringList{"news: Partie terminée. Ctrl+N pour une nouvelle partie."});
+    QCOMPARE(boxes.texts, QStringList{"Rouge gagne"});
 }
 
 void AccessibleTest::newGameSpoken_data()
