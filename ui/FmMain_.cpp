@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -59,9 +60,16 @@ quint64 KeyIdentity(const QKeyEvent &event)
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
 }
 
-// Longest time between a release and a press handed on together, in milliseconds: far below a
-// person's quickest second press.
-constexpr qint64 REPEAT_PAIR_MS = 20;
+// The start of an X key event as xcb hands it on, as the X protocol lays it out.
+struct TXKeyEvent {
+    quint8 responseType;  // the event's type, with the bit of events sent by other clients
+    quint8 keycode;
+    quint16 sequence;
+    quint32 time;  // the server's, in milliseconds
+};
+constexpr quint8 X_EVENT_TYPE = 0x7f;
+constexpr quint8 X_KEY_PRESS = 2;
+constexpr quint8 X_KEY_RELEASE = 3;
 
 bool IsPlayKey(const TBoardKey &key)
 {
@@ -122,8 +130,8 @@ void TShape::paintEvent(QPaintEvent *)
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 {
-    keyClock.start();
     LoadResources();
+    qApp->installNativeEventFilter(&xRepeats);
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -146,6 +154,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(&xRepeats);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink({});
     }
@@ -650,19 +659,43 @@ bool TFmMain::FirstPress(const QKeyEvent &press)
             bool released =
                 held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
             if (press.timestamp() == 0 && press.nativeScanCode() != 0) {
-                // While a screen reader listens to the keys, Qt hands on copies of X's events
-                // without their time, and loses the release of a key that closed a box: only a
-                // release and a press that come in together, as X repeats a key, are a repeat.
-                released = !held.releaseSeenAt.has_value() || keyClock.elapsed() - *held.releaseSeenAt > REPEAT_PAIR_MS;
+                // A copy handed on while a screen reader listens to the keys, without X's time;
+                // the release of a key that closed a box may not come at all.
+                released = !xRepeats.Repeated(press.nativeScanCode());
             }
             held.releasedAt.reset();
-            held.releaseSeenAt.reset();
             return released;
         }
     }
-    heldPlayKeys.append({identity, std::nullopt, std::nullopt});
+    heldPlayKeys.append({identity, std::nullopt});
     return true;
 }
+
+bool TXKeyRepeats::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType == QByteArrayLiteral("xcb_generic_event_t")) {
+        Note(message);
+    }
+    return false;
+}
+
+void TXKeyRepeats::Note(const void *xcbEvent)
+{
+    TXKeyEvent event;
+    std::memcpy(&event, xcbEvent, sizeof event);
+    switch (event.responseType & X_EVENT_TYPE) {
+    case X_KEY_RELEASE:
+        releasedAt[event.keycode] = event.time;
+        break;
+    case X_KEY_PRESS:
+        repeated[event.keycode] = releasedAt[event.keycode] == event.time;
+        break;
+    default:
+        break;
+    }
+}
+
+bool TXKeyRepeats::Repeated(quint32 keycode) const { return keycode < KEYCODES && repeated[keycode]; }
 
 void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
 {
@@ -684,7 +717,6 @@ void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
         for (THeldKey &held : heldPlayKeys) {
             if (held.identity == KeyIdentity(*release)) {
                 held.releasedAt = release->timestamp();
-                held.releaseSeenAt = keyClock.elapsed();
             }
         }
         break;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -41,6 +41,23 @@ protected:
 
 private:
     QColor brush;
+};
+
+// Which keys X last repeated, from its own events as they come in: X repeats a held key as a
+// release and a press at the same server time. While a screen reader listens to the keys, Qt hands
+// the window copies of those events without their time.
+class TXKeyRepeats : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    // One event of xcb's.
+    void Note(const void *xcbEvent);
+    // Whether the latest press of the key `keycode` (a native scan code) was X's repeat.
+    bool Repeated(quint32 keycode) const;
+
+private:
+    static constexpr int KEYCODES = 256;
+    std::optional<quint32> releasedAt[KEYCODES];
+    bool repeated[KEYCODES] = {};
 };
 
 class TFmMain : public QMainWindow, public EngineView {
@@ -127,6 +144,8 @@ public:
     bool Thinking() const { return thinking; }
     bool MachineTurnPending() const { return machineTurnPending; }
 
+    TXKeyRepeats xRepeats;  // installed on the application while the window lives
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -169,10 +188,8 @@ private:
     struct THeldKey {
         quint64 identity;
         std::optional<quint64> releasedAt;
-        std::optional<qint64> releaseSeenAt;  // by keyClock, for events that carry no time
     };
     QList<THeldKey> heldPlayKeys;
-    QElapsedTimer keyClock;
     bool FirstPress(const QKeyEvent &press);  // and notes the key held
     void NoteKeyElsewhere(QObject *watched, QEvent *event);
 };

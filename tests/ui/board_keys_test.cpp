@@ -20,6 +20,9 @@ constexpr int FAST_THINK_DEPTH = 3;
 constexpr int REPEATS = 3;
 constexpr int MIDDLE_COLUMN = 3;
 constexpr quint32 RETURN_SCAN_CODE = 36;  // X's
+// X's event types for a key's press and release.
+constexpr quint8 X_PRESS = 2;
+constexpr quint8 X_RELEASE = 3;
 // The board in client pixels: the column numbers' left edge, a cell's width, a row of cells.
 constexpr int DIGITS_LEFT = 45;
 constexpr int CELL = 50;
@@ -159,29 +162,48 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QCOMPARE(boxes.texts, QStringList{});
 }
 
-// While a screen reader listens to the keys, Qt hands on copies of X's events with no time: a
-// release and a press that come together are a repeat, a press well after its release is not,
-// nor one whose release never came.
+// While a screen reader listens to the keys, Qt hands on copies of X's events with no time: the
+// window then goes by X's own events, in which a repeat's release and press have one time. The
+// release of a key that closed a box may never come.
 void BoardKeysTest::keysThroughAScreenReader()
 {
     BoxCloser boxes;
+    auto x = [this](quint8 type, quint32 time) {
+        const quint8 event[32] = {type,
+                                  quint8(RETURN_SCAN_CODE),
+                                  0,
+                                  0,
+                                  quint8(time),
+                                  quint8(time >> 8),
+                                  quint8(time >> 16),
+                                  quint8(time >> 24)};
+        w->xRepeats.Note(event);
+    };
     auto send = [this](QEvent::Type type) {
         QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, RETURN_SCAN_CODE, 0, 0, QString(), false);
         event.setTimestamp(0);
         QCoreApplication::sendEvent(w->client, &event);
     };
+    x(X_PRESS, 1000);
     send(QEvent::KeyPress);
     QCOMPARE(Stones(w->engine, RED), 1);
     QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    // Held: X repeats it, and Qt does not say so.
+    x(X_RELEASE, 1500);
+    x(X_PRESS, 1500);
     send(QEvent::KeyRelease);
     send(QEvent::KeyPress);
     QCOMPARE(Stones(w->engine, RED), 1);
+    // Released, and pressed again later.
+    x(X_RELEASE, 1580);
+    x(X_PRESS, 2500);
     send(QEvent::KeyRelease);
-    QTest::qWait(100);
     send(QEvent::KeyPress);
     QCOMPARE(Stones(w->engine, RED), 2);
     QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 2);
-    // A release lost on the way, as when the key closed a box: the next press plays all the same.
+    // Its release lost: the next press plays all the same.
+    x(X_RELEASE, 2600);
+    x(X_PRESS, 3500);
     send(QEvent::KeyPress);
     QCOMPARE(Stones(w->engine, RED), 3);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 3);
