@@ -241,6 +241,10 @@ int main(int argc, char *argv[])
         qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = int(commandLine.qtArguments.size());
+    // Qt reads the desktop's accessibility status only at its start: with its bridge kept on, a
+    // screen reader started after the game still finds it. Whoever set the variable is obeyed.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     display_check::Start();
     TApplication application(qtArgc, qtArgv.data());
     display_check::End();

@@ -76,9 +76,10 @@ RUN_PACKAGES=(qt6-wayland)
 # What the tests add: GoogleTest; Qt's private headers, through which the accessibility test turns
 # accessibility on; an X server, input, screenshots and Xlib for the end-to-end tests, with a
 # session bus, the accessibility bus and Python's client of it; a Wayland compositor that runs
-# without a screen; the French locale's sources, compiled by the test that needs them; the checkers
+# without a screen; the French locale's sources, compiled by the tests that need them; the checkers
 # of the desktop entry, the metainfo, the man pages and the licence headers (reuse, on the files git
-# tracks); the layout check.
+# tracks); the layout check; the screen reader, its speech and a window manager for the test that
+# listens to it.
 TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
     python3-pyatspi weston locales desktop-file-utils appstream appstream-compose man-db reuse git
-    clang-format-14)
+    clang-format-14 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)

@@ -26,7 +26,7 @@ constexpr int DIGITS_LEFT = 45;
 constexpr int DIGIT_HEIGHT = 16;
 constexpr int GRID_PEN = 2;
 
-// The board's background, and the table's place for a screen reader.
+// The board's background.
 const QRect BOARD_RECT(QPoint(BOARD_LEFT, BOARD_TOP), QPoint(BOARD_RIGHT - 1, BOARD_BOTTOM - 1));
 
 const QColor BOARD_COLOUR(132, 116, 243);
@@ -80,34 +80,13 @@ void PaintChosenColumnMark(QPainter &painter, const QFont &font, const QColor &d
 // A copied image stays on whole device pixels; drawn in place, the stones match at any ratio.
 bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
 
-// Cells are numbered from the bottom-left corner; screen rows and the table's rows from the top.
+// Cells are numbered from the bottom-left corner, screen rows from the top.
 int ColumnOf(int cell) { return (cell - 1) % COLUMNS; }
 int ScreenRowOf(int cell) { return ROWS - 1 - (cell - 1) / COLUMNS; }
-int CellAt(int screenRow, int column) { return COLUMNS * (ROWS - 1 - screenRow) + column + 1; }
-int TableIndexOf(int cell) { return COLUMNS * ScreenRowOf(cell) + ColumnOf(cell); }
-int CellOfTableIndex(int index) { return CellAt(index / COLUMNS, index % COLUMNS); }
-
-QString ContentName(std::uint8_t code)
-{
-    // As painted: any code but empty and red is a yellow stone.
-    return code == EMPTY ? QStringLiteral("vide") : code == RED ? QStringLiteral("rouge") : QStringLiteral("jaune");
-}
-
-void Tell(QAccessibleInterface *object, QAccessible::Event what)
-{
-    // Sent whether or not a screen reader listens: Qt drops it when none does.
-    QAccessibleEvent event(object, what);
-    QAccessible::updateAccessibility(&event);
-}
 
 // Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
 constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
                                          Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave};
-
-QRect OnScreen(const QWidget *host, const QRect &client)
-{
-    return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
-}
 
 }  // namespace
 
@@ -131,6 +110,12 @@ TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers)
         return {TBoardKey::Left};
     case Qt::Key_Right:
         return {TBoardKey::Right};
+    case Qt::Key_Up:
+        return {TBoardKey::Up};
+    case Qt::Key_Down:
+        return {TBoardKey::Down};
+    case Qt::Key_R:
+        return {TBoardKey::ReadThinking};
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -142,230 +127,6 @@ TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers)
     const int *const found = std::find(std::begin(FRENCH_TOP_ROW), end, key);
     return found == end ? TBoardKey{} : TBoardKey{TBoardKey::PlayColumn, int(found - std::begin(FRENCH_TOP_ROW))};
 }
-
-// One cell of the table: made once with the table, so that a screen reader keeps one object for it.
-class TBoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
-public:
-    TBoardCell(const TBoard *owner, int number) : board(owner), cell(number) {}
-
-    bool isValid() const override { return true; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) {
-            return QStringLiteral("Colonne %1, rangée %2 : %3")
-                .arg(ColumnOf(cell) + 1)
-                .arg(ROWS - ScreenRowOf(cell))
-                .arg(ContentName(board->cells[cell]));
-        }
-        if (kind == QAccessible::Description) {
-            return board->sentences[cell];
-        }
-        return QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return OnScreen(board->host, TBoard::CellRect(cell)); }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.focusable = true;
-        state.focused = cell == board->focusedCell && board->host != nullptr && board->host->hasFocus();
-        state.readOnly = true;
-        return state;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
-    }
-
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return ColumnOf(cell); }
-    int rowIndex() const override { return ScreenRowOf(cell); }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override;
-
-private:
-    const TBoard *board;
-    int cell;
-};
-
-// The table "Plateau", 6 rows by 7 columns, the top row first; it owns its cells' interfaces.
-class TBoardTable : public QAccessibleInterface, public QAccessibleTableInterface {
-public:
-    explicit TBoardTable(const TBoard *owner) : board(owner)
-    {
-        for (int i = 0; i < CELLS; ++i) {
-            auto *made = new TBoardCell(owner, CellOfTableIndex(i));
-            cells[i] = made;
-            cellIds[i] = QAccessible::registerAccessibleInterface(made);
-        }
-    }
-    ~TBoardTable() override
-    {
-        for (const QAccessible::Id id : cellIds) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-    TBoardTable(const TBoardTable &) = delete;
-    TBoardTable &operator=(const TBoardTable &) = delete;
-
-    QAccessibleInterface *CellInterface(int cell) const { return cells[TableIndexOf(cell)]; }
-
-    bool isValid() const override { return true; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        const QAccessibleInterface *host = parent();
-        return host != nullptr ? host->window() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return board->host != nullptr ? QAccessible::queryAccessibleInterface(board->host) : nullptr;
-    }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index >= 0 && index < CELLS ? cells[index] : nullptr;
-    }
-    int childCount() const override { return CELLS; }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < CELLS; ++i) {
-            if (cells[i] == child) {
-                return i;
-            }
-        }
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QPoint at = board->host != nullptr ? board->host->mapFromGlobal(QPoint(x, y)) : QPoint(x, y);
-        if (!BOARD_RECT.contains(at)) {
-            return nullptr;
-        }
-        const int column = (at.x() - BOARD_LEFT) / CELL;
-        const int screenRow = (at.y() - BOARD_TOP) / CELL;
-        return CellInterface(CellAt(screenRow, column));
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        return board->host != nullptr && board->host->hasFocus() ? CellInterface(board->focusedCell) : nullptr;
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) {
-            return QStringLiteral("Plateau");
-        }
-        return kind == QAccessible::Description ? board->latestSentence : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return OnScreen(board->host, BOARD_RECT); }
-    QAccessible::Role role() const override { return QAccessible::Table; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        return state;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface *>(this) : nullptr;
-    }
-
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
-    QAccessibleInterface *cellAt(int row, int column) const override
-    {
-        return row >= 0 && row < ROWS && column >= 0 && column < COLUMNS ? cells[COLUMNS * row + column] : nullptr;
-    }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
-    QString columnDescription(int column) const override { return QStringLiteral("Colonne %1").arg(column + 1); }
-    QString rowDescription(int row) const override { return QStringLiteral("Rangée %1").arg(ROWS - row); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return COLUMNS; }
-    int rowCount() const override { return ROWS; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override {}
-
-private:
-    const TBoard *board;
-    QAccessibleInterface *cells[CELLS];
-    QAccessible::Id cellIds[CELLS];
-};
-
-QWindow *TBoardCell::window() const { return board->table->window(); }
-QAccessibleInterface *TBoardCell::parent() const { return board->table; }
-QAccessibleInterface *TBoardCell::table() const { return board->table; }
-
-namespace {
-
-// The host widget as Qt would show it, with the table as its last child. The table is found by
-// its id, so that once it is gone with its board the host no longer lists it.
-class TBoardHost : public QAccessibleWidget {
-public:
-    TBoardHost(QWidget *host, QAccessible::Id table) : QAccessibleWidget(host), tableId(table) {}
-
-    int childCount() const override { return QAccessibleWidget::childCount() + (Table() != nullptr ? 1 : 0); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const int own = QAccessibleWidget::childCount();
-        return index == own ? Table() : QAccessibleWidget::child(index);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (child != nullptr && child == Table()) {
-            return QAccessibleWidget::childCount();
-        }
-        return QAccessibleWidget::indexOfChild(child);
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        QAccessibleInterface *table = Table();
-        if (table != nullptr && widget()->hasFocus()) {
-            return table->focusChild();
-        }
-        return QAccessibleWidget::focusChild();
-    }
-
-private:
-    QAccessibleInterface *Table() const { return QAccessible::accessibleInterface(tableId); }
-
-    QAccessible::Id tableId;
-};
-
-}  // namespace
-
-TBoard::TBoard(const std::uint8_t *shown, QWidget *paintedOn)
-    : cells(shown), host(paintedOn), focusedCell(ColumnCell(FIRST_CHOSEN_COLUMN))
-{
-    std::memcpy(toldCells, cells, sizeof toldCells);
-    table = new TBoardTable(this);
-    tableId = QAccessible::registerAccessibleInterface(table);
-}
-
-TBoard::~TBoard() { QAccessible::deleteAccessibleInterface(tableId); }
-
-QAccessibleInterface *TBoard::Table() const { return table; }
-
-QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, tableId); }
 
 void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColour)
 {
@@ -456,61 +217,9 @@ bool TBoard::Full() const
     return true;
 }
 
-void TBoard::SetFocusedCell(int cell, const QString &sentence)
-{
-    focusedCell = cell;
-    sentences[cell] = sentence;
-    if (!sentence.isEmpty()) {
-        latestSentence = sentence;
-    }
-}
-
-void TBoard::Announce(int cell, const QString &sentence)
-{
-    focusRereadPending = false;
-    newsExpected = false;
-    TellChangedCells();
-    focusedCell = cell;
-    if (sentences[cell] != sentence) {
-        sentences[cell] = sentence;
-        Tell(table->CellInterface(cell), QAccessible::DescriptionChanged);
-    }
-    if (!sentence.isEmpty() && sentence != latestSentence) {
-        latestSentence = sentence;
-        Tell(table, QAccessible::DescriptionChanged);
-    }
-    Tell(table->CellInterface(cell), QAccessible::Focus);
-}
-
-void TBoard::AnnounceAgain()
-{
-    if (!focusRereadPending || newsExpected) {
-        return;
-    }
-    focusRereadPending = false;
-    TellChangedCells();
-    Tell(table->CellInterface(focusedCell), QAccessible::Focus);
-}
-
-void TBoard::TellChangedCells()
-{
-    for (int n = 1; n <= CELLS; ++n) {
-        if (toldCells[n] == cells[n]) {
-            continue;
-        }
-        toldCells[n] = cells[n];
-        QAccessibleInterface *cell = table->CellInterface(n);
-        Tell(cell, QAccessible::NameChanged);
-        if (cells[n] == EMPTY && !sentences[n].isEmpty()) {
-            sentences[n].clear();
-            Tell(cell, QAccessible::DescriptionChanged);
-        }
-    }
-}
-
 namespace {
 
-// The client area's interface for screen readers, with the board's table among its children.
+// The client area's interface for screen readers, with the board's list and news among its children.
 QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
 {
     auto *area = qobject_cast<TClientArea *>(object);
@@ -544,8 +253,8 @@ void TClientArea::mousePressEvent(QMouseEvent *event)
 // Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
 void TClientArea::focusInEvent(QFocusEvent *)
 {
-    // Qt tells a screen reader of this widget's focus after this handler returns; the cell's comes
-    // after that, so that the reader is left on the cell.
+    // Qt tells a screen reader of this widget's focus after this handler returns; the chosen
+    // place's comes after that, so that the reader is left on it.
     board.FocusReturned();
     QMetaObject::invokeMethod(
         this,

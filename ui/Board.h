@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // The board, painted on the window's client area rather than a control of its own: its picture,
-// which column a press falls in, and what a screen reader finds there (the table "Plateau", its
-// 42 cells, and the news spoken as focus moves from cell to cell).
+// which column a press falls in, and what a screen reader finds there: the list "Plateau" of its
+// 7 columns, each with its 6 cells, and the news of the game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <QAccessible>
@@ -13,16 +14,17 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "engine.h"
 
 class QPainter;
-class TBoardTable;
+class TBoardReader;
 
 // What a key press does on the board.
 struct TBoardKey {
-    enum Action { None, Left, Right, PlayChosen, PlayColumn };
+    enum Action { None, Left, Right, Up, Down, PlayChosen, PlayColumn, ReadThinking };
     Action action = None;
     int column = -1;  // the column (0 to 6) that PlayColumn plays
 };
@@ -30,7 +32,8 @@ struct TBoardKey {
 // Left and Right move the chosen column, Return, Enter and Space play it, and the digits 1 to 7
 // of the top row and of the keypad play their column, as do on a French keyboard the unshifted
 // top row & é " ' ( - è. With Ctrl, Alt or Meta no key is the board's; with Shift only the digits
-// are, Shift being how a French keyboard types them.
+// are, Shift being how a French keyboard types them. Up and Down go through the chosen column's
+// cells, and R reads the machine's latest thinking.
 TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers);
 
 class TBoard {
@@ -61,54 +64,69 @@ public:
     int ColumnCell(int column) const;
     bool Full() const;
 
-    // The column that Left, Right and Return act on.
+    // The column that Left, Right and Return act on, and where in it a screen reader is: 0 on
+    // the column itself, 1 to 6 on its cell of that row, counted from the bottom.
     int ChosenColumn() const { return chosenColumn; }
-    void ChooseColumn(int column) { chosenColumn = column; }
+    int ChosenRow() const { return chosenRow; }
+    // A column chosen, by any means, puts the reader on the column itself.
+    void ChooseColumn(int column)
+    {
+        chosenColumn = column;
+        chosenRow = 0;
+    }
+    void ChooseRow(int row) { chosenRow = row; }
     // From the keyboard's first use on, the chosen column's number is painted as selected.
     void MarkChosenColumn() { chosenColumnMarked = true; }
     bool ChosenColumnMarked() const { return chosenColumnMarked; }
 
-    // The table "Plateau"; the cells are its children, each made once.
-    QAccessibleInterface *Table() const;
-    // The interface of the host widget, with the table after the widget's own children.
+    // The objects that carry the news, each in turn: as many as a screen reader may have yet to read.
+    static constexpr int NEWS_OBJECTS = 8;
+    using NewsIds = std::array<QAccessible::Id, NEWS_OBJECTS>;
+
+    // The list "Plateau": its 7 columns, each made once with its cells.
+    QAccessibleInterface *List() const;
+    // The object whose appearance a screen reader announces that carries the latest news.
+    QAccessibleInterface *News() const;
+    // The interface of the host widget, with the list and the news after the widget's own children.
     QAccessibleInterface *NewHostInterface() const;
 
-    // Moves the screen reader's focus to `cell` and says `sentence` there, as the cell's
-    // description until the next news at that cell or the stone's going; a sentence that is not
-    // empty also becomes the table's, to be read again later.
-    void Announce(int cell, const QString &sentence);
-    // The same without telling the screen reader, before the window is shown.
-    void SetFocusedCell(int cell, const QString &sentence);
+    // Tells a screen reader of the stones that came or went, moves its focus to the chosen place
+    // when that changed, and then says `news`, when not empty. While the host lacks the keyboard
+    // focus (a menu, a box), all that waits until it has it back.
+    void Tell(const QString &news = QString());
+    // Keeps `news` to be said once the host has the focus back, after the box about to open.
+    void TellOnReturn(const QString &news);
     // The host has the keyboard focus back: AnnounceAgain, called from a later pass of events,
-    // tells the focused cell again unless news has come or is on its way by then.
-    void FocusReturned() { focusRereadPending = true; }
-    // News is on its way from a later pass of events (a new game's, told at the opening think's
-    // first pause): until it comes, the focus is not put back on the last game's cell.
-    void ExpectNews() { newsExpected = true; }
+    // puts the reader back on the chosen place and says the news kept meanwhile, unless a Tell
+    // has done so by then.
+    void FocusReturned();
     void AnnounceAgain();
+    // The latest news said or kept.
+    const QString &LatestNews() const { return latestNews; }
 
 private:
-    friend class TBoardTable;
-    friend class TBoardCell;
+    friend class TBoardReader;
 
     const std::uint8_t *cells;
     QWidget *host;
     int chosenColumn = FIRST_CHOSEN_COLUMN;
+    int chosenRow = 0;
     bool chosenColumnMarked = false;
     // Tells the screen reader of the cells whose stone came or went since it was last told: it
-    // keeps the names and descriptions it has read until then. A cell emptied loses its news.
+    // keeps the names it has read until then.
     void TellChangedCells();
+    void FocusChosenPlace();
+    void Say(const QString &news);
+    void SayKeptNews();
 
-    int focusedCell;
+    // The place the reader's focus was last moved to, as column and row; none at first.
+    int toldColumn = -1;
+    int toldRow = 0;
     bool focusRereadPending = false;
-    bool newsExpected = false;
-    // The cells' descriptions: each the news last told there, which a screen reader may ask for
-    // only once the game has gone on.
-    QString sentences[CELLS + 1];
-    QString latestSentence;             // the table's description
+    QStringList keptNews;
+    QString latestNews;
     std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
-    QAccessible::Id tableId = 0;
-    TBoardTable *table = nullptr;
+    TBoardReader *reader = nullptr;
     // The stones, drawn once for the device pixel ratio they were last painted at.
     QImage redStone;
     QImage yellowStone;

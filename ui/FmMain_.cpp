@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -61,6 +62,17 @@ quint64 KeyIdentity(const QKeyEvent &event)
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
 }
 
+// The start of an X key event as xcb hands it on, as the X protocol lays it out.
+struct TXKeyEvent {
+    quint8 responseType;  // the event's type, with the bit of events sent by other clients
+    quint8 keycode;
+    quint16 sequence;
+    quint32 time;  // the server's, in milliseconds
+};
+constexpr quint8 X_EVENT_TYPE = 0x7f;
+constexpr quint8 X_KEY_PRESS = 2;
+constexpr quint8 X_KEY_RELEASE = 3;
+
 bool IsPlayKey(const TBoardKey &key)
 {
     return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
@@ -68,6 +80,35 @@ bool IsPlayKey(const TBoardKey &key)
 
 // The column tops of an empty board, against which the machine's opening stone is found.
 constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
+
+// The longest line of `cell`'s colour through `cell`, four or more stones for a winning one: its two
+// end cells.
+void FindLine(const std::uint8_t *cells, int cell, int &first, int &last)
+{
+    // Column and row steps of the four directions: horizontal, vertical, diagonal, anti-diagonal.
+    constexpr int STEPS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+    const int column = (cell - 1) % COLUMNS;
+    const int row = (cell - 1) / COLUMNS;
+    const auto same = [&](int c, int r) {
+        return c >= 0 && c < COLUMNS && r >= 0 && r < ROWS && cells[COLUMNS * r + c + 1] == cells[cell];
+    };
+    int longest = 0;
+    for (const auto &step : STEPS) {
+        int back = 0;
+        while (same(column - (back + 1) * step[0], row - (back + 1) * step[1])) {
+            ++back;
+        }
+        int ahead = 0;
+        while (same(column + (ahead + 1) * step[0], row + (ahead + 1) * step[1])) {
+            ++ahead;
+        }
+        if (back + ahead + 1 > longest) {
+            longest = back + ahead + 1;
+            first = COLUMNS * (row - back * step[1]) + column - back * step[0] + 1;
+            last = COLUMNS * (row + ahead * step[1]) + column + ahead * step[0] + 1;
+        }
+    }
+}
 
 }  // namespace
 
@@ -92,6 +133,7 @@ void TShape::paintEvent(QPaintEvent *)
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 {
     LoadResources();
+    qApp->installNativeEventFilter(&xRepeats);
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -106,13 +148,15 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
     tableCreated = true;
     engine.timeLimit = 2;  // the level checked at start, "2 sec (facile)"
     engine.NewGame(RED);
-    client->board.SetFocusedCell(client->board.ColumnCell(TBoard::FIRST_CHOSEN_COLUMN), NewGameSentence(true));
+    // Said once the window is shown and the board has the keyboard.
+    client->board.TellOnReturn(NewGameSentence(true));
     FormCreate();
 }
 
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(&xRepeats);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink({});
     }
@@ -372,10 +416,25 @@ void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y
 void TFmMain::MoveChosenColumn(int step)
 {
     TBoard &board = client->board;
-    const int column = std::clamp(board.ChosenColumn() + step, 0, COLUMNS - 1);
+    const int column = board.ChosenColumn() + step;
+    if (column < 0 || column >= COLUMNS) {
+        board.Tell(EdgeSentence(board.ChosenColumn()));
+        return;
+    }
     board.ChooseColumn(column);
-    const int cell = board.ColumnCell(column);
-    board.Announce(cell, engine.cells[cell] != EMPTY ? FullColumnSentence(column) : QString());
+    board.Tell();
+}
+
+void TFmMain::MoveChosenRow(int step)
+{
+    TBoard &board = client->board;
+    const int row = board.ChosenRow() + step;
+    if (row < 0 || row > ROWS) {
+        board.Tell(ColumnEndSentence(step > 0));
+        return;
+    }
+    board.ChooseRow(row);
+    board.Tell();
 }
 
 void TFmMain::keyPressEvent(QKeyEvent *event)
@@ -388,21 +447,42 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     // A key held down through the machine's reply, or that closed "Coup impossible", must not play
     // again.
     const bool firstPress = IsPlayKey(key) && FirstPress(*event);
-    // While the machine thinks the chosen column stays where it is, and nothing is played; nor
-    // while a menu is open, which passes on to the window the keys it has no use for (a box keeps
-    // its keys to itself).
-    if (thinking || machineTurnPending || QApplication::activePopupWidget() != nullptr) {
+    // A menu open passes on to the window the keys it has no use for: they do nothing, the menu
+    // being what is read then (a box keeps its keys to itself).
+    if (QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    TBoard &board = client->board;
+    if (key.action == TBoardKey::ReadThinking) {
+        board.Tell(
+            ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text()));
+        return;
+    }
+    // While the machine thinks the chosen column stays where it is, and nothing is played; each
+    // key says why, once however long it is held.
+    if (thinking || machineTurnPending) {
+        if (IsPlayKey(key) ? firstPress : !event->isAutoRepeat()) {
+            board.Tell(StillThinkingSentence());
+        }
         return;
     }
     if (IsPlayKey(key) && !firstPress) {
         return;
     }
-    TBoard &board = client->board;
+    // Over by a win, or by a full board, after which the person would still be to move.
+    if (IsPlayKey(key) && (engine.humanToMove == 0 || board.Full())) {
+        board.Tell(GameOverSentence());
+        return;
+    }
     board.MarkChosenColumn();
     switch (key.action) {
     case TBoardKey::Left:
     case TBoardKey::Right:
         MoveChosenColumn(key.action == TBoardKey::Left ? -1 : 1);
+        break;
+    case TBoardKey::Up:
+    case TBoardKey::Down:
+        MoveChosenRow(key.action == TBoardKey::Up ? 1 : -1);
         break;
     case TBoardKey::PlayChosen:
         PlayColumn(board.ChosenColumn());
@@ -410,6 +490,7 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     case TBoardKey::PlayColumn:
         PlayColumn(key.column);
         break;
+    case TBoardKey::ReadThinking:
     case TBoardKey::None:
         break;
     }
@@ -427,24 +508,23 @@ void TFmMain::PlayColumn(int column)
     // The column played, by any means, is where Left and Right go on from.
     board.ChooseColumn(column);
     if (engine.PlayHumanMove(column) != 0) {
-        board.Announce(board.ColumnCell(column), FullColumnSentence(column));
+        // The box is read first; the column is said once it is closed.
+        board.TellOnReturn(FullColumnSentence(column));
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
+    personColumn = column;
     TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
-void TFmMain::TellNewGame()
-{
-    TBoard &board = client->board;
-    board.Announce(board.ColumnCell(board.ChosenColumn()), NewGameSentence(personPlaysRed != 0));
-}
+void TFmMain::TellNewGame() { client->board.Tell(NewGameSentence(personPlaysRed != 0)); }
 
 void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
 {
     for (int column = 0; column < COLUMNS; ++column) {
         if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()), MachineMoveSentence(column));
+            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
+                      personColumn >= 0 ? ReplySentence(personColumn, column) : OpeningMoveSentence(column));
             return;
         }
     }
@@ -455,11 +535,15 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
     TBoard &board = client->board;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        board.Announce(cell, WinSentence(colour, colour == PersonColour()));
+        int first = cell;
+        int last = cell;
+        FindLine(engine.cells, cell, first, last);
+        // The winner's box comes next; where the four stands is said once it is closed.
+        board.TellOnReturn(WinSentence(colour, colour == PersonColour(), first, last));
     } else if (board.Full()) {
-        board.Announce(cell, DrawSentence());
+        board.Tell(DrawSentence());
     } else {
-        board.Announce(cell, sentence);
+        board.Tell(sentence);
     }
 }
 
@@ -489,12 +573,12 @@ void TFmMain::StartGame(std::uint8_t person)
     // stones for the whole opening think.
     client->update(TBoard::Area());
     client->board.ChooseColumn(TBoard::FIRST_CHOSEN_COLUMN);
+    personColumn = -1;
     if (personRed) {
         engine.NewGame(RED);
         TellNewGame();
     } else {
         // Told at the opening think's first pause, once NewGame has emptied the board.
-        client->board.ExpectNews();
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -600,8 +684,13 @@ bool TFmMain::FirstPress(const QKeyEvent &press)
             // X repeats a held key as a release and a press at the same time, which Qt reports as
             // such, not as a repeat, when the press had not come in yet at the release. Keys with
             // no scan code do not come from a keyboard, and may come within the same millisecond.
-            const bool released =
+            bool released =
                 held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
+            if (press.timestamp() == 0 && press.nativeScanCode() != 0) {
+                // A copy handed on while a screen reader listens to the keys, without X's time;
+                // the release of a key that closed a box may not come at all.
+                released = !xRepeats.Repeated(press.nativeScanCode());
+            }
             held.releasedAt.reset();
             return released;
         }
@@ -609,6 +698,32 @@ bool TFmMain::FirstPress(const QKeyEvent &press)
     heldPlayKeys.append({identity, std::nullopt});
     return true;
 }
+
+bool TXKeyRepeats::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType == QByteArrayLiteral("xcb_generic_event_t")) {
+        Note(message);
+    }
+    return false;
+}
+
+void TXKeyRepeats::Note(const void *xcbEvent)
+{
+    TXKeyEvent event;
+    std::memcpy(&event, xcbEvent, sizeof event);
+    switch (event.responseType & X_EVENT_TYPE) {
+    case X_KEY_RELEASE:
+        releasedAt[event.keycode] = event.time;
+        break;
+    case X_KEY_PRESS:
+        repeated[event.keycode] = releasedAt[event.keycode] == event.time;
+        break;
+    default:
+        break;
+    }
+}
+
+bool TXKeyRepeats::Repeated(quint32 keycode) const { return keycode < KEYCODES && repeated[keycode]; }
 
 void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
@@ -40,6 +41,23 @@ protected:
 
 private:
     QColor brush;
+};
+
+// Which keys X last repeated, from its own events as they come in: X repeats a held key as a
+// release and a press at the same server time. While a screen reader listens to the keys, Qt hands
+// the window copies of those events without their time.
+class TXKeyRepeats : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    // One event of xcb's.
+    void Note(const void *xcbEvent);
+    // Whether the latest press of the key `keycode` (a native scan code) was X's repeat.
+    bool Repeated(quint32 keycode) const;
+
+private:
+    static constexpr int KEYCODES = 256;
+    std::optional<quint32> releasedAt[KEYCODES];
+    bool repeated[KEYCODES] = {};
 };
 
 class TFmMain : public QMainWindow, public EngineView {
@@ -126,6 +144,8 @@ public:
     bool Thinking() const { return thinking; }
     bool MachineTurnPending() const { return machineTurnPending; }
 
+    TXKeyRepeats xRepeats;  // installed on the application while the window lives
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -146,6 +166,7 @@ private:
     void StartGame(std::uint8_t person);  // a new game with the person playing `person`
     void PlayColumn(int column);          // the person's move, from a press or a key
     void MoveChosenColumn(int step);
+    void MoveChosenRow(int step);  // 0, the column itself, to 6, its top cell
     void TellNewGame();
     void TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]);
     void TellStone(int cell, std::uint8_t colour, const QString &sentence);
@@ -159,6 +180,7 @@ private:
     void UpdateCommands();
 
     bool tableCreated = false;
+    int personColumn = -1;  // the person's last stone in this game, told again with the reply
     bool thinking = false;
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started

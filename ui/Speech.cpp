@@ -2,7 +2,47 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Speech.h"
 
+#include <QStringList>
+
 #include "engine.h"
+
+namespace {
+
+int ColumnOf(int cell) { return (cell - 1) % COLUMNS; }
+int RowOf(int cell) { return (cell - 1) / COLUMNS; }
+
+QString StoneName(std::uint8_t code)
+{
+    // As painted: any code but empty and red is a yellow stone.
+    return code == EMPTY ? QStringLiteral("vide") : code == RED ? QStringLiteral("rouge") : QStringLiteral("jaune");
+}
+
+QString CellPlace(int cell)
+{
+    return QStringLiteral("colonne %1, rangée %2").arg(ColumnOf(cell) + 1).arg(RowOf(cell) + 1);
+}
+
+// Where a line stands: one row or one column named once, a diagonal by its two ends.
+QString LinePlace(int firstCell, int lastCell)
+{
+    const int first = std::min(firstCell, lastCell);
+    const int last = std::max(firstCell, lastCell);
+    if (RowOf(first) == RowOf(last)) {
+        return QStringLiteral("colonnes %1 à %2, rangée %3")
+            .arg(ColumnOf(first) + 1)
+            .arg(ColumnOf(last) + 1)
+            .arg(RowOf(first) + 1);
+    }
+    if (ColumnOf(first) == ColumnOf(last)) {
+        return QStringLiteral("colonne %1, rangées %2 à %3")
+            .arg(ColumnOf(first) + 1)
+            .arg(RowOf(first) + 1)
+            .arg(RowOf(last) + 1);
+    }
+    return QStringLiteral("en diagonale, de %1 à %2").arg(CellPlace(first), CellPlace(last));
+}
+
+}  // namespace
 
 QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
 
@@ -17,16 +57,81 @@ QString PersonMoveSentence(int column)
     return QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1);
 }
 
-QString MachineMoveSentence(int column)
+QString ReplySentence(int personColumn, int machineColumn)
 {
-    return QStringLiteral("La machine joue en colonne %1, à vous.").arg(column + 1);
+    return QStringLiteral("Vous en colonne %1, la machine en colonne %2. À vous.")
+        .arg(personColumn + 1)
+        .arg(machineColumn + 1);
 }
 
-QString WinSentence(std::uint8_t colour, bool personWon)
+QString OpeningMoveSentence(int column)
 {
-    return QStringLiteral("%1 gagne : %2.")
+    return QStringLiteral("La machine commence en colonne %1. À vous.").arg(column + 1);
+}
+
+QString WinSentence(std::uint8_t colour, bool personWon, int firstCell, int lastCell)
+{
+    return QStringLiteral("%1 gagne : %2, %3.")
         .arg(colour == RED ? QStringLiteral("Rouge") : QStringLiteral("Jaune"),
-             personWon ? QStringLiteral("vous avez gagné") : QStringLiteral("la machine a gagné"));
+             personWon ? QStringLiteral("vous avez gagné") : QStringLiteral("la machine a gagné"),
+             LinePlace(firstCell, lastCell));
 }
 
 QString DrawSentence() { return QStringLiteral("Plateau plein : partie nulle."); }
+
+QString GameOverSentence() { return QStringLiteral("Partie terminée. Ctrl+N pour une nouvelle partie."); }
+
+QString StillThinkingSentence() { return QStringLiteral("La machine réfléchit."); }
+
+QString EdgeSentence(int column)
+{
+    return column == 0 ? QStringLiteral("Colonne 1, bord gauche.") : QStringLiteral("Colonne 7, bord droit.");
+}
+
+QString ColumnEndSentence(bool top)
+{
+    return top ? QStringLiteral("Haut de la colonne.") : QStringLiteral("Bas de la colonne.");
+}
+
+QString ColumnName(int column, const std::uint8_t *cells)
+{
+    QStringList stones;
+    int row = 0;
+    for (; row < ROWS && cells[COLUMNS * row + column + 1] != EMPTY; ++row) {
+        stones << StoneName(cells[COLUMNS * row + column + 1]);
+    }
+    const int free = ROWS - row;
+    stones << (free == 0   ? QStringLiteral("pleine")
+               : free == 1 ? QStringLiteral("1 case libre")
+                           : QStringLiteral("%1 cases libres").arg(free));
+    return QStringLiteral("Colonne %1 : %2").arg(column + 1).arg(stones.join(QStringLiteral(", ")));
+}
+
+QString CellName(int cell, std::uint8_t code)
+{
+    return QStringLiteral("Colonne %1, rangée %2 : %3")
+        .arg(ColumnOf(cell) + 1)
+        .arg(RowOf(cell) + 1)
+        .arg(StoneName(code));
+}
+
+QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
+                       const QString &hitsText, const QString &speedText)
+{
+    if (variation.isEmpty()) {
+        return QStringLiteral("La machine n'a pas encore réfléchi.");
+    }
+    QString report = QStringLiteral("Meilleure variante : %1.").arg(variation);
+    // The table's three counts: positions stored, found again, and stores refused for want of room.
+    const QStringList counts = tableText.split(QStringLiteral(" / "));
+    if (counts.size() == 3) {
+        report +=
+            QStringLiteral(" Table : %1 rangées, %2 retrouvées, %3 refusées.").arg(counts[0], counts[1], counts[2]);
+    }
+    for (const QString &text : {nodesText, hitsText, speedText}) {
+        if (!text.isEmpty()) {
+            report += QLatin1Char(' ') + text.simplified() + QLatin1Char('.');
+        }
+    }
+    return report;
+}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // What the board says to a screen reader, sentence by sentence; columns are counted from 0 here
-// and named from 1.
+// and named from 1, rows are named from 1 at the bottom, cells numbered as in the engine.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,28 @@
 QString FullColumnSentence(int column);
 QString NewGameSentence(bool personRed);
 QString PersonMoveSentence(int column);
-QString MachineMoveSentence(int column);
-// `colour`: the winner's; `personWon`: whether that is the person's.
-QString WinSentence(std::uint8_t colour, bool personWon);
+// The machine's reply, with the person's stone before it: a reply that comes at once cuts off
+// what was being said of that stone.
+QString ReplySentence(int personColumn, int machineColumn);
+QString OpeningMoveSentence(int column);
+// `colour`: the winner's; `personWon`: whether that is the person's; the four (or more) in a
+// row goes from `firstCell` to `lastCell`.
+QString WinSentence(std::uint8_t colour, bool personWon, int firstCell, int lastCell);
 QString DrawSentence();
+// A key once the game is over.
+QString GameOverSentence();
+// A key while the machine thinks.
+QString StillThinkingSentence();
+// Left at column 1, Right at column 7.
+QString EdgeSentence(int column);
+// Up at the top row, Down at the column itself.
+QString ColumnEndSentence(bool top);
+
+// A column as its stones fill it from the bottom, `cells` as the engine numbers them.
+QString ColumnName(int column, const std::uint8_t *cells);
+QString CellName(int cell, std::uint8_t code);
+
+// The latest think: its best line and the four statistics, as the window shows them, each with
+// what it counts; before any think, that there was none.
+QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
+                       const QString &hitsText, const QString &speedText);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The window as a screen reader finds it, under the offscreen platform: the table "Plateau" and
-// its cells, the focus moved from cell to cell with the news of the game, and the legend's names.
-// Thinks are capped at depth 3, so that the machine's replies take milliseconds and always repeat.
+// The window as a screen reader finds it, under the offscreen platform: the list "Plateau" of its
+// columns and cells, the focus that moves only when the chosen place does, the news said apart
+// after it, and the legend's names. Thinks are capped at depth 3, so that the machine's replies
+// take milliseconds and always repeat.
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QLabel>
@@ -18,49 +19,41 @@
 
 namespace {
 
-// A focus event as the screen reader would read it at once: the object, its name and description.
-struct Spoken {
-    QAccessibleInterface *object;  // not to be followed: a box's is deleted with the box
-    QAccessible::Role role;
-    QString name;
-    QString description;
-};
-
-QList<Spoken> spoken;
-// Every event of a name or a description changed, and the focus events, in order.
+// What a screen reader would say, in order: "focus: NAME" for a focus event on the board, "news:
+// TEXT" for a notification shown.
+QStringList said;
+// The objects of the focus events, and of the name changes, in order with them.
 QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
 
 void Listen(QAccessibleEvent *event)
 {
     QAccessibleInterface *object = event->accessibleInterface();
-    if (event->type() == QAccessible::Focus) {
-        spoken.append(
-            {object, object->role(), object->text(QAccessible::Name), object->text(QAccessible::Description)});
+    // Qt's own focus events for the client area, when it gets the keyboard, left out.
+    if (event->type() == QAccessible::Focus && object->role() == QAccessible::ListItem) {
+        said << QStringLiteral("focus: ") + object->text(QAccessible::Name);
     }
-    if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged ||
-        event->type() == QAccessible::DescriptionChanged) {
+    if (event->type() == QAccessible::ObjectShow && object->role() == QAccessible::Notification) {
+        said << QStringLiteral("news: ") + object->text(QAccessible::Name);
+    }
+    if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged) {
         heard.append({event->type(), object});
     }
 }
 
-// The spoken cells as "name | description", the re-reading of the same cell when the board takes
-// the focus back after a box left out.
-QStringList SpokenCells()
+// What was said with `kind`: "news: " or "focus: ".
+QStringList Said(const QString &kind)
 {
-    QStringList said;
-    const Spoken *last = nullptr;
-    for (const Spoken &s : spoken) {
-        if (s.role != QAccessible::Cell) {
-            continue;
+    QStringList lines;
+    for (const QString &line : said) {
+        if (line.startsWith(kind)) {
+            lines << line.mid(kind.size());
         }
-        if (last != nullptr && last->object == s.object && last->description == s.description) {
-            continue;
-        }
-        said << s.name + QStringLiteral(" | ") + s.description;
-        last = &s;
     }
-    return said;
+    return lines;
 }
+
+QStringList News() { return Said(QStringLiteral("news: ")); }
+QStringList Focused() { return Said(QStringLiteral("focus: ")); }
 
 QPoint ColumnCentre(int column) { return QPoint(45 + 50 * column, 190); }
 
@@ -69,37 +62,28 @@ QString CellName(int column, int rowFromBottom, const char *content)
     return QStringLiteral("Colonne %1, rangée %2 : %3").arg(column).arg(rowFromBottom).arg(QLatin1String(content));
 }
 
-// The cell of the one stone that `after` holds and `before` does not.
-int NewStone(const std::uint8_t *before, const std::uint8_t *after)
+// The column (1 to 7) of the one stone that `after` holds and `before` does not.
+int NewStoneColumn(const std::uint8_t *before, const std::uint8_t *after)
 {
     for (int n = 1; n <= CELLS; ++n) {
         if (before[n] == EMPTY && after[n] != EMPTY) {
-            return n;
+            return (n - 1) % COLUMNS + 1;
         }
     }
     return 0;
 }
 
-// The name the cell `n` has, with the stone it holds.
-QString NameOfCell(const TEngine &engine, int n)
+QString Reply(int person, int machine)
 {
-    const std::uint8_t code = engine.cells[n];
-    return CellName((n - 1) % COLUMNS + 1, (n - 1) / COLUMNS + 1,
-                    code == EMPTY ? "vide"
-                    : code == RED ? "rouge"
-                                  : "jaune");
-}
-
-// What is said of the machine's stone in cell `n`, when it does not end the game.
-QString Reply(const TEngine &engine, int n)
-{
-    return NameOfCell(engine, n) +
-           QStringLiteral(" | La machine joue en colonne %1, à vous.").arg((n - 1) % COLUMNS + 1);
+    return QStringLiteral("Vous en colonne %1, la machine en colonne %2. À vous.").arg(person).arg(machine);
 }
 
 // A drawn game: 42 stones, red first, and no four in a row anywhere. Its last two stones both go
 // into column 2.
 const char *const DRAWN_GAME = "257771314744647214154617633623313656555222";
+
+const QString RED_NEW_GAME = QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.");
+const QString YELLOW_NEW_GAME = QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
 
 }  // namespace
 
@@ -111,15 +95,16 @@ private slots:
     void init();
     void cleanup();
 
-    void table();
-    void cellNames_data();
-    void cellNames();
+    void structure();
+    void names_data();
+    void names();
     void sameInterfaceEveryTime();
-    void chosenColumn_data();
-    void chosenColumn();
+    void chosenPlace_data();
+    void chosenPlace();
     void personAndMachineSpoken();
     void endsSpoken_data();
     void endsSpoken();
+    void everyKeyAnswers();
     void newGameSpoken_data();
     void newGameSpoken();
     void changesToldBeforeTheFocus();
@@ -127,28 +112,33 @@ private slots:
 
 private:
     QAccessibleInterface *Client() const { return QAccessible::queryAccessibleInterface(w->client); }
-    QAccessibleInterface *Table() const
+    QAccessibleInterface *List() const
     {
         QAccessibleInterface *client = Client();
         for (int i = 0; i < client->childCount(); ++i) {
-            if (client->child(i)->role() == QAccessible::Table) {
+            if (client->child(i)->role() == QAccessible::List) {
                 return client->child(i);
             }
         }
         return nullptr;
     }
+    // L, R, U, D: the arrows.
     void Keys(const QString &keys)
     {
         for (const QChar key : keys) {
-            QTest::keyClick(w->windowHandle(), key == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right);
+            const Qt::Key arrow = key == QLatin1Char('L')   ? Qt::Key_Left
+                                  : key == QLatin1Char('R') ? Qt::Key_Right
+                                  : key == QLatin1Char('U') ? Qt::Key_Up
+                                                            : Qt::Key_Down;
+            QTest::keyClick(w->windowHandle(), arrow);
         }
     }
-    // Runs the events queued so far, such as the re-reading of the focused cell, and forgets
-    // what was spoken.
+    // Runs the events queued so far, such as the re-reading of the chosen place, and forgets
+    // what was said.
     void Hush()
     {
         QCoreApplication::processEvents();
-        spoken.clear();
+        said.clear();
         heard.clear();
     }
     void Press(int column) { QTest::mouseClick(w->client, Qt::LeftButton, {}, ColumnCentre(column)); }
@@ -180,156 +170,205 @@ void AccessibleTest::cleanup()
 {
     delete w;
     w = nullptr;
-    spoken.clear();
+    said.clear();
     heard.clear();
 }
 
-void AccessibleTest::table()
+void AccessibleTest::structure()
 {
     QAccessibleInterface *client = Client();
-    QAccessibleInterface *table = Table();
-    QVERIFY(table != nullptr);
-    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Plateau"));
-    QCOMPARE(table->object(), nullptr);  // no widget of its own
-    QCOMPARE(table->parent(), client);
-    QCOMPARE(client->child(client->indexOfChild(table)), table);
-    QCOMPARE(table->window(), w->windowHandle());
+    QAccessibleInterface *list = List();
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Plateau"));
+    QCOMPARE(list->object(), nullptr);  // no widget of its own
+    QCOMPARE(list->parent(), client);
+    QCOMPARE(client->child(client->indexOfChild(list)), list);
+    QCOMPARE(list->window(), w->windowHandle());
+    // No table: a screen reader would read its whole rows and count them from the top.
+    QCOMPARE(list->tableInterface(), nullptr);
     // Beside the client area's own children.
     for (QWidget *own : {static_cast<QWidget *>(w->Panel1), static_cast<QWidget *>(w->Panel2),
                          static_cast<QWidget *>(w->LblRouge), static_cast<QWidget *>(w->Shape1)}) {
         QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(own)) >= 0);
     }
-    QCOMPARE(table->rect(), QRect(w->client->mapToGlobal(QPoint(20, 40)), QSize(350, 300)));
+    QCOMPARE(list->rect(), QRect(w->client->mapToGlobal(QPoint(20, 40)), QSize(350, 300)));
 
-    QAccessibleTableInterface *grid = table->tableInterface();
-    QVERIFY(grid != nullptr);
-    QCOMPARE(grid->rowCount(), ROWS);
-    QCOMPARE(grid->columnCount(), COLUMNS);
-    QCOMPARE(table->childCount(), CELLS);
-    QCOMPARE(table->child(CELLS), nullptr);
-    for (int i = 0; i < CELLS; ++i) {
-        QAccessibleInterface *cell = table->child(i);
-        QVERIFY(cell != nullptr);
-        QCOMPARE(cell->role(), QAccessible::Cell);
-        QCOMPARE(cell->parent(), table);
-        QCOMPARE(table->indexOfChild(cell), i);
-        const int row = i / COLUMNS;
-        const int column = i % COLUMNS;
-        QCOMPARE(grid->cellAt(row, column), cell);
-        QAccessibleTableCellInterface *place = cell->tableCellInterface();
-        QVERIFY(place != nullptr);
-        QCOMPARE(place->rowIndex(), row);
-        QCOMPARE(place->columnIndex(), column);
-        QCOMPARE(place->table(), table);
-        // The top row first, as seen.
-        QCOMPARE(cell->text(QAccessible::Name), CellName(column + 1, ROWS - row, "vide"));
-        const QRect onScreen(w->client->mapToGlobal(QPoint(20 + 50 * column, 40 + 50 * row)), QSize(50, 50));
-        QCOMPARE(cell->rect(), onScreen);
-        QCOMPARE(table->childAt(onScreen.center().x(), onScreen.center().y()), cell);
-        QCOMPARE(client->childAt(onScreen.center().x(), onScreen.center().y()), table);
+    QCOMPARE(list->childCount(), COLUMNS);
+    QCOMPARE(list->child(COLUMNS), nullptr);
+    for (int c = 0; c < COLUMNS; ++c) {
+        QAccessibleInterface *column = list->child(c);
+        QVERIFY(column != nullptr);
+        QCOMPARE(column->role(), QAccessible::ListItem);
+        QCOMPARE(column->parent(), list);
+        QCOMPARE(list->indexOfChild(column), c);
+        QCOMPARE(column->text(QAccessible::Name), QStringLiteral("Colonne %1 : 6 cases libres").arg(c + 1));
+        const QRect columnOnScreen(w->client->mapToGlobal(QPoint(20 + 50 * c, 40)), QSize(50, 300));
+        QCOMPARE(column->rect(), columnOnScreen);
+        QCOMPARE(list->childAt(columnOnScreen.center().x(), columnOnScreen.center().y()), column);
+        QCOMPARE(client->childAt(columnOnScreen.center().x(), columnOnScreen.center().y()), list);
+        QCOMPARE(column->childCount(), ROWS);
+        for (int r = 0; r < ROWS; ++r) {
+            // The bottom cell first: its place in the column is its row, as named.
+            QAccessibleInterface *cell = column->child(r);
+            QVERIFY(cell != nullptr);
+            QCOMPARE(cell->role(), QAccessible::ListItem);
+            QCOMPARE(cell->parent(), column);
+            QCOMPARE(column->indexOfChild(cell), r);
+            QCOMPARE(cell->childCount(), 0);
+            QCOMPARE(cell->text(QAccessible::Name), CellName(c + 1, r + 1, "vide"));
+            const QRect onScreen(w->client->mapToGlobal(QPoint(20 + 50 * c, 290 - 50 * r)), QSize(50, 50));
+            QCOMPARE(cell->rect(), onScreen);
+            QCOMPARE(column->childAt(onScreen.center().x(), onScreen.center().y()), cell);
+        }
     }
+    // The news, after the list, never focused.
+    QAccessibleInterface *news = w->client->board.News();
+    QCOMPARE(news->role(), QAccessible::Notification);
+    QCOMPARE(news->parent(), client);
+    QVERIFY(client->indexOfChild(news) > client->indexOfChild(list));
+    QVERIFY(!news->state().focusable);
 }
 
-void AccessibleTest::cellNames_data()
+void AccessibleTest::names_data()
 {
     QTest::addColumn<QString>("moves");
-    QTest::addColumn<int>("index");  // child of the table
+    QTest::addColumn<int>("column");  // 1 to 7
+    QTest::addColumn<int>("row");     // 0 for the column, 1 to 6 from the bottom
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty board, top left") << "" << 0 << CellName(1, 6, "vide");
-    QTest::newRow("empty board, bottom right") << "" << 41 << CellName(7, 1, "vide");
-    QTest::newRow("red in the middle column") << "4" << 38 << CellName(4, 1, "rouge");
-    QTest::newRow("yellow on top of it") << "44" << 31 << CellName(4, 2, "jaune");
-    QTest::newRow("above them, still empty") << "44" << 24 << CellName(4, 3, "vide");
-    QTest::newRow("bottom left") << "1" << 35 << CellName(1, 1, "rouge");
-    QTest::newRow("a full column's top") << "444444" << 3 << CellName(4, 6, "jaune");
+    QTest::newRow("bottom left, empty") << "" << 1 << 1 << CellName(1, 1, "vide");
+    QTest::newRow("top right, empty") << "" << 7 << 6 << CellName(7, 6, "vide");
+    QTest::newRow("red in the middle column") << "4" << 4 << 1 << CellName(4, 1, "rouge");
+    QTest::newRow("yellow on top of it") << "44" << 4 << 2 << CellName(4, 2, "jaune");
+    QTest::newRow("above them, still empty") << "44" << 4 << 3 << CellName(4, 3, "vide");
+    QTest::newRow("a full column's top") << "444444" << 4 << 6 << CellName(4, 6, "jaune");
+    QTest::newRow("the column of two") << "44" << 4 << 0 << "Colonne 4 : rouge, jaune, 4 cases libres";
+    QTest::newRow("a full column") << "444444" << 4 << 0
+                                   << "Colonne 4 : rouge, jaune, rouge, jaune, rouge, jaune, pleine";
+    QTest::newRow("its neighbour") << "444444" << 5 << 0 << "Colonne 5 : 6 cases libres";
 }
 
-void AccessibleTest::cellNames()
+void AccessibleTest::names()
 {
     QFETCH(QString, moves);
-    QFETCH(int, index);
+    QFETCH(int, column);
+    QFETCH(int, row);
     QFETCH(QString, name);
     QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
-    QCOMPARE(Table()->child(index)->text(QAccessible::Name), name);
+    QAccessibleInterface *place = List()->child(column - 1);
+    if (row > 0) {
+        place = place->child(row - 1);
+    }
+    QCOMPARE(place->text(QAccessible::Name), name);
 }
 
 void AccessibleTest::sameInterfaceEveryTime()
 {
-    QAccessibleInterface *table = Table();
-    const QAccessible::Id tableId = QAccessible::uniqueId(table);
-    QList<QAccessibleInterface *> cells;
+    QAccessibleInterface *list = List();
+    const QAccessible::Id listId = QAccessible::uniqueId(list);
+    QList<QAccessibleInterface *> places;
+    for (int c = 0; c < COLUMNS; ++c) {
+        places << list->child(c);
+        for (int r = 0; r < ROWS; ++r) {
+            places << list->child(c)->child(r);
+        }
+    }
     QList<QAccessible::Id> ids;
-    for (int i = 0; i < CELLS; ++i) {
-        cells << table->child(i);
-        ids << QAccessible::uniqueId(cells.last());
+    for (QAccessibleInterface *place : places) {
+        ids << QAccessible::uniqueId(place);
     }
     // A game on, and a new one.
     Press(3);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
-    QCOMPARE(Table(), table);
-    QCOMPARE(QAccessible::uniqueId(Table()), tableId);
-    for (int i = 0; i < CELLS; ++i) {
-        QCOMPARE(table->child(i), cells[i]);
-        QCOMPARE(QAccessible::uniqueId(table->child(i)), ids[i]);
-        QCOMPARE(QAccessible::accessibleInterface(ids[i]), cells[i]);
-    }
-    // The focus went to cells of the same table.
-    QVERIFY(!spoken.isEmpty());
-    for (const Spoken &s : spoken) {
-        QVERIFY(s.object == Client() || cells.contains(s.object));
+    QCOMPARE(List(), list);
+    QCOMPARE(QAccessible::uniqueId(List()), listId);
+    int i = 0;
+    for (int c = 0; c < COLUMNS; ++c) {
+        QCOMPARE(list->child(c), places[i++]);
+        for (int r = 0; r < ROWS; ++r) {
+            QCOMPARE(list->child(c)->child(r), places[i++]);
+        }
     }
 
-    // Gone with the window, the table and its cells with it.
+    // Gone with the window, the list and its places with it.
     delete w;
     w = nullptr;
-    QCOMPARE(QAccessible::accessibleInterface(tableId), nullptr);
+    QCOMPARE(QAccessible::accessibleInterface(listId), nullptr);
     for (const QAccessible::Id id : ids) {
         QCOMPARE(QAccessible::accessibleInterface(id), nullptr);
     }
 }
 
-void AccessibleTest::chosenColumn_data()
+void AccessibleTest::chosenPlace_data()
 {
     QTest::addColumn<QString>("moves");
-    QTest::addColumn<QString>("keys");  // L: Left, R: Right
+    QTest::addColumn<QString>("keys");  // L, R, U, D: the arrows
     QTest::addColumn<int>("column");    // the chosen column, 1 to 7
-    QTest::addColumn<QString>("said");  // the focused cell's name and description
+    QTest::addColumn<int>("row");       // 0 on the column, else the cell's row from the bottom
+    QTest::addColumn<QStringList>("said");
 
     QTest::newRow("Left") << ""
-                          << "L" << 3 << CellName(3, 1, "vide") + " | ";
-    QTest::newRow("Right") << ""
-                           << "R" << 5 << CellName(5, 1, "vide") + " | ";
-    QTest::newRow("Left, Right: back in the middle") << ""
-                                                     << "LR" << 4 << CellName(4, 1, "vide") + " | ";
-    QTest::newRow("stops at the left edge") << ""
-                                            << "LLLLL" << 1 << CellName(1, 1, "vide") + " | ";
-    QTest::newRow("stops at the right edge") << ""
-                                             << "RRRRRRR" << 7 << CellName(7, 1, "vide") + " | ";
-    QTest::newRow("the lowest free cell") << "3131"
-                                          << "L" << 3 << CellName(3, 3, "vide") + " | ";
-    QTest::newRow("a full column: its top cell") << "444444"
-                                                 << "RL" << 4 << CellName(4, 6, "jaune") + " | Colonne 4 pleine.";
+                          << "L" << 3 << 0 << QStringList{"focus: Colonne 3 : 6 cases libres"};
+    QTest::newRow("Right, then Left: back in the middle")
+        << "4"
+        << "RL" << 4 << 0
+        << QStringList{"focus: Colonne 5 : 6 cases libres", "focus: Colonne 4 : rouge, 5 cases libres"};
+    QTest::newRow("Left at the left edge says so, and stays")
+        << ""
+        << "LLLL" << 1 << 0
+        << QStringList{"focus: Colonne 3 : 6 cases libres", "focus: Colonne 2 : 6 cases libres",
+                       "focus: Colonne 1 : 6 cases libres", "news: Colonne 1, bord gauche."};
+    QTest::newRow("Right at the right edge says so")
+        << ""
+        << "RRRR" << 7 << 0
+        << QStringList{"focus: Colonne 5 : 6 cases libres", "focus: Colonne 6 : 6 cases libres",
+                       "focus: Colonne 7 : 6 cases libres", "news: Colonne 7, bord droit."};
+    QTest::newRow("Up into the column, from the bottom")
+        << "44"
+        << "UU" << 4 << 2 << QStringList{"focus: " + CellName(4, 1, "rouge"), "focus: " + CellName(4, 2, "jaune")};
+    QTest::newRow("Down back to the column, and its end")
+        << ""
+        << "UDD" << 4 << 0
+        << QStringList{"focus: " + CellName(4, 1, "vide"), "focus: Colonne 4 : 6 cases libres",
+                       "news: Bas de la colonne."};
+    QTest::newRow("Up to the top, and its end")
+        << ""
+        << "UUUUUUU" << 4 << 6 << QStringList{"focus: " + CellName(4, 1, "vide"), "focus: " + CellName(4, 2, "vide"),
+                                              "focus: " + CellName(4, 3, "vide"), "focus: " + CellName(4, 4, "vide"),
+                                              "focus: " + CellName(4, 5, "vide"), "focus: " + CellName(4, 6, "vide"),
+                                              "news: Haut de la colonne."};
+    QTest::newRow("Left from a cell: the next column itself")
+        << ""
+        << "UUL" << 3 << 0
+        << QStringList{"focus: " + CellName(4, 1, "vide"), "focus: " + CellName(4, 2, "vide"),
+                       "focus: Colonne 3 : 6 cases libres"};
 }
 
-void AccessibleTest::chosenColumn()
+void AccessibleTest::chosenPlace()
 {
     QFETCH(QString, moves);
     QFETCH(QString, keys);
     QFETCH(int, column);
-    QFETCH(QString, said);
+    QFETCH(int, row);
+    QFETCH(QStringList, said);
     QCOMPARE(SetUpGamePosition(w->engine, moves), QString());
     Keys(keys);
     QCOMPARE(w->client->board.ChosenColumn(), column - 1);
-    // One focus event per key, on a cell; the last one on the chosen column's.
-    QCOMPARE(spoken.size(), keys.size());
-    QCOMPARE(SpokenCells().last(), said);
-    QAccessibleInterface *focused = spoken.last().object;
-    QCOMPARE(Table()->focusChild(), focused);
+    QCOMPARE(w->client->board.ChosenRow(), row);
+    QCOMPARE(::said, said);
+    // The reader's focus is where the keys are.
+    QAccessibleInterface *focused = List()->child(column - 1);
+    if (row > 0) {
+        focused = focused->child(row - 1);
+    }
     QCOMPARE(Client()->focusChild(), focused);
-    for (int i = 0; i < CELLS; ++i) {
-        QAccessibleInterface *cell = Table()->child(i);
-        QCOMPARE(cell->state().focused, cell == focused);
+    QCOMPARE(List()->focusChild(), focused);
+    for (int c = 0; c < COLUMNS; ++c) {
+        QAccessibleInterface *place = List()->child(c);
+        QCOMPARE(place->state().focused, place == focused);
+        for (int r = 0; r < ROWS; ++r) {
+            QCOMPARE(place->child(r)->state().focused, place->child(r) == focused);
+        }
     }
     // Nothing is played.
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), int(moves.size()));
@@ -337,32 +376,39 @@ void AccessibleTest::chosenColumn()
 
 void AccessibleTest::personAndMachineSpoken()
 {
+    // The digit of the chosen column: the focus stays where it is, the news says the move.
     std::uint8_t before[CELLS + 1];
     std::memcpy(before, w->engine.cells, sizeof before);
     QTest::keyClick(w->windowHandle(), Qt::Key_4);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
     before[4] = RED;
-    const int machine = NewStone(before, w->engine.cells);
-    const QString reply = Reply(w->engine, machine);
-    const QString thinks = QStringLiteral(" | Vous jouez en colonne 4. La machine réfléchit.");
-    QCOMPARE(SpokenCells(), QStringList({CellName(4, 1, "rouge") + thinks, reply}));
-    // The latest news stays readable on the table.
-    QCOMPARE(Table()->text(QAccessible::Description), reply.section(QStringLiteral(" | "), 1));
+    const int machine = NewStoneColumn(before, w->engine.cells);
+    QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(4, machine)}));
+    QCOMPARE(w->client->board.LatestNews(), Reply(4, machine));
 
-    // Space plays the chosen column, which is still the middle one; Right and Left first bring
-    // the focus back to the chosen column, on the lowest free cell.
+    // Return after Left plays the column the reader is on; the digit of another column moves
+    // the focus there first.
     Hush();
-    Keys(QStringLiteral("RL"));
-    const QStringList moved{NameOfCell(w->engine, w->engine.colTop[4]) + " | ",
-                            NameOfCell(w->engine, w->engine.colTop[3]) + " | "};
-    const int person = w->engine.colTop[3];
+    Keys(QStringLiteral("L"));
     std::memcpy(before, w->engine.cells, sizeof before);
-    before[person] = RED;
-    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
-    QCOMPARE(w->engine.cells[person], RED);
+    before[w->engine.colTop[2]] = RED;
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
-    const int second = NewStone(before, w->engine.cells);
-    QCOMPARE(SpokenCells(), moved + QStringList({NameOfCell(w->engine, person) + thinks, Reply(w->engine, second)}));
+    const int second = NewStoneColumn(before, w->engine.cells);
+    QCOMPARE(News(), QStringList({"Vous jouez en colonne 3. La machine réfléchit.", Reply(3, second)}));
+    QCOMPARE(Focused().size(), 1);
+    QCOMPARE(w->client->board.ChosenColumn(), 2);
+
+    Hush();
+    std::memcpy(before, w->engine.cells, sizeof before);
+    before[w->engine.colTop[6]] = RED;
+    QTest::keyClick(w->windowHandle(), Qt::Key_7);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 3);
+    const int third = NewStoneColumn(before, w->engine.cells);
+    // Read with the person's stone in it.
+    QVERIFY(said.first().startsWith("focus: Colonne 7 : rouge"));
+    QCOMPARE(News(), QStringList({"Vous jouez en colonne 7. La machine réfléchit.", Reply(7, third)}));
+    QCOMPARE(w->client->board.ChosenColumn(), 6);
 }
 
 void AccessibleTest::endsSpoken_data()
@@ -371,32 +417,30 @@ void AccessibleTest::endsSpoken_data()
     QTest::addColumn<QString>("moves");
     QTest::addColumn<int>("press");  // the person's column, 1 to 7
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("news");
 
-    const QString thinks = QStringLiteral(" | Vous jouez en colonne %1. La machine réfléchit.");
-    QTest::newRow("the person, red, wins")
-        << true << "121212" << 1 << "Rouge gagne"
-        << QStringList{CellName(1, 4, "rouge") + " | Rouge gagne : vous avez gagné."};
+    const QString thinks = QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.");
+    // A win is told once its box is closed, where the four stands with it.
+    QTest::newRow("the person, red, wins") << true << "121212" << 1 << "Rouge gagne"
+                                           << QStringList{"Rouge gagne : vous avez gagné, colonne 1, rangées 1 à 4."};
     QTest::newRow("the person, yellow, wins")
         << false << "3212121" << 2 << "Jaune gagne"
-        << QStringList{CellName(2, 4, "jaune") + " | Jaune gagne : vous avez gagné."};
+        << QStringList{"Jaune gagne : vous avez gagné, colonne 2, rangées 1 à 4."};
     QTest::newRow("the machine, yellow, wins")
         << true << "121232" << 6 << "Jaune gagne"
-        << QStringList{CellName(6, 1, "rouge") + thinks.arg(6),
-                       CellName(2, 4, "jaune") + " | Jaune gagne : la machine a gagné."};
+        << QStringList{thinks.arg(6), "Jaune gagne : la machine a gagné, colonne 2, rangées 1 à 4."};
     QTest::newRow("the machine, red, wins")
         << false << "12121" << 6 << "Rouge gagne"
-        << QStringList{CellName(6, 1, "jaune") + thinks.arg(6),
-                       CellName(1, 4, "rouge") + " | Rouge gagne : la machine a gagné."};
+        << QStringList{thinks.arg(6), "Rouge gagne : la machine a gagné, colonne 1, rangées 1 à 4."};
+    QTest::newRow("the person wins on a row")
+        << true << "112233" << 4 << "Rouge gagne"
+        << QStringList{"Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1."};
     QTest::newRow("the machine's stone fills the board")
         << true << QString::fromLatin1(DRAWN_GAME).left(CELLS - 2) << 2 << ""
-        << QStringList{CellName(2, 5, "rouge") + thinks.arg(2),
-                       CellName(2, 6, "jaune") + " | Plateau plein : partie nulle."};
-    QTest::newRow("the person's stone fills the board")
-        << false << QString::fromLatin1(DRAWN_GAME).left(CELLS - 1) << 2 << ""
-        << QStringList{CellName(2, 6, "jaune") + " | Plateau plein : partie nulle."};
-    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible"
-                                   << QStringList{CellName(4, 6, "jaune") + " | Colonne 4 pleine."};
+        << QStringList{thinks.arg(2), "Plateau plein : partie nulle."};
+    QTest::newRow("the person's stone fills the board") << false << QString::fromLatin1(DRAWN_GAME).left(CELLS - 1) << 2
+                                                        << "" << QStringList{"Plateau plein : partie nulle."};
+    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << QStringList{"Colonne 4 pleine."};
 }
 
 void AccessibleTest::endsSpoken()
@@ -405,7 +449,7 @@ void AccessibleTest::endsSpoken()
     QFETCH(QString, moves);
     QFETCH(int, press);
     QFETCH(QString, box);
-    QFETCH(QStringList, said);
+    QFETCH(QStringList, news);
     if (!personRed) {
         w->aveclesBlancs1Click();
     }
@@ -415,38 +459,81 @@ void AccessibleTest::endsSpoken()
     Press(press - 1);
     QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList{} : QStringList{box});
     QTRY_VERIFY(!w->Thinking() && !w->MachineTurnPending() && QApplication::activeModalWidget() == nullptr);
-    QCoreApplication::processEvents();
-    QCOMPARE(SpokenCells(), said);
-    QCOMPARE(Table()->text(QAccessible::Description), said.last().section(QStringLiteral(" | "), 1));
-    // Back on the board after the box, the reader is on the cell of the news again.
+    // Back on the board after the box, the reader is on the chosen column again, and hears the news.
     QTRY_VERIFY(w->client->hasFocus());
-    QTRY_VERIFY(!spoken.isEmpty() && spoken.last().role == QAccessible::Cell);
-    QCOMPARE(spoken.last().description, said.last().section(QStringLiteral(" | "), 1));
+    QTRY_COMPARE(News(), news);
+    if (!box.isEmpty()) {
+        QCOMPARE(Focused().last(), List()->child(press - 1)->text(QAccessible::Name));
+    }
+}
+
+void AccessibleTest::everyKeyAnswers()
+{
+    // Before any think, and after one, the thinking key reads the labels with their captions.
+    QTest::keyClick(w->windowHandle(), Qt::Key_R);
+    QCOMPARE(News(), QStringList{"La machine n'a pas encore réfléchi."});
+    Press(3);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
+    Hush();
+    QTest::keyClick(w->windowHandle(), Qt::Key_R);
+    QCOMPARE(News().size(), 1);
+    QVERIFY(News().first().startsWith("Meilleure variante : " + w->LblVariante->text() + ". Table : "));
+    QVERIFY(News().first().contains(w->Label1->text()));
+
+    // A key while the machine's turn is on its way says that it thinks, and plays nothing. The
+    // keys are sent straight to the window: a key click would first let the turn run.
+    Hush();
+    Press(3);
+    QVERIFY(w->MachineTurnPending());
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_5}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
+        QApplication::sendEvent(w, &press);
+    }
+    QCOMPARE(News().mid(1), (QStringList{"La machine réfléchit.", "La machine réfléchit."}));
+    QCOMPARE(w->client->board.ChosenColumn(), 3);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QCOMPARE(Stones(w->engine, RED), 2);
+
+    // After the end, a key that plays says how to start another game.
+    QCOMPARE(SetUpGamePosition(w->engine, "121212"), QString());
+    BoxCloser boxes;
+    Press(0);
+    QTRY_COMPARE(boxes.texts, QStringList{"Rouge gagne"});
+    QTRY_VERIFY(w->client->hasFocus());
+    QCoreApplication::processEvents();
+    Hush();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_2}) {
+        QTest::keyClick(w->windowHandle(), key);
+    }
+    QCOMPARE(said, QStringList(2, "news: Partie terminée. Ctrl+N pour une nouvelle partie."));
+
+    // So after a drawn game, rather than a box for a full column.
+    QCOMPARE(SetUpGamePosition(w->engine, DRAWN_GAME), QString());
+    Hush();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    QCOMPARE(said, QStringList{"news: Partie terminée. Ctrl+N pour une nouvelle partie."});
+    QCOMPARE(boxes.texts, QStringList{"Rouge gagne"});
 }
 
 void AccessibleTest::newGameSpoken_data()
 {
     QTest::addColumn<bool>("personRed");
     QTest::addColumn<bool>("fromMenu");
-    QTest::addColumn<QString>("told");
-    const QString red = QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.");
-    const QString yellow = QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
-    QTest::newRow("Joueur / Machine") << true << false << red;
-    QTest::newRow("Machine / Joueur") << false << false << yellow;
+    QTest::newRow("Joueur / Machine") << true << false;
+    QTest::newRow("Machine / Joueur") << false << false;
     // A menu gives the focus back to the board as it closes, just before its command runs.
-    QTest::newRow("Joueur / Machine, from the menu") << true << true << red;
-    QTest::newRow("Machine / Joueur, from the menu") << false << true << yellow;
+    QTest::newRow("Joueur / Machine, from the menu") << true << true;
+    QTest::newRow("Machine / Joueur, from the menu") << false << true;
 }
 
 void AccessibleTest::newGameSpoken()
 {
     QFETCH(bool, personRed);
     QFETCH(bool, fromMenu);
-    QFETCH(QString, told);
     // A game with stones, the chosen column moved away from the middle.
     Press(0);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
-    Keys(QStringLiteral("RRR"));
+    Keys(QStringLiteral("RR"));
     Hush();
 
     if (fromMenu) {
@@ -457,59 +544,45 @@ void AccessibleTest::newGameSpoken()
     (personRed ? w->aveclesNoirs1 : w->aveclesBlancs1)->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(w->client->board.ChosenColumn(), 3);
-    QStringList expected{CellName(4, 1, "vide") + " | " + told};
+    QStringList news{personRed ? RED_NEW_GAME : YELLOW_NEW_GAME};
     if (!personRed) {
         std::uint8_t empty[CELLS + 1] = {};
-        const int machine = NewStone(empty, w->engine.cells);
-        expected << Reply(w->engine, machine);
+        const int machine = NewStoneColumn(empty, w->engine.cells);
+        news << QStringLiteral("La machine commence en colonne %1. À vous.").arg(machine);
     }
-    QCOMPARE(SpokenCells(), expected);
+    // Read on the new game's empty board, once.
+    const QString column = QStringLiteral("Colonne 4 : 6 cases libres");
+    QCOMPARE(Focused(), QStringList{column});
+    QCOMPARE(News().join(' '), news.join(' '));
 }
 
-// A screen reader keeps the name and description it has read of an object until it is told that
-// they changed: it is, before the focus comes to the cell.
+// A screen reader keeps the name it has read of an object until it is told that it changed: it
+// is, before the focus moves or the news comes.
 void AccessibleTest::changesToldBeforeTheFocus()
 {
-    QAccessibleInterface *table = Table();
-    QAccessibleInterface *middle = table->child(38);  // column 4, bottom row
-    Keys(QStringLiteral("L"));
-    QAccessibleInterface *left = table->child(37);
-    QCOMPARE(heard, (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{{QAccessible::Focus, left}}));
-    // The cell left keeps its news, until news of its own.
-    QCOMPARE(middle->text(QAccessible::Description),
-             QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer."));
-    Keys(QStringLiteral("R"));
-    QCOMPARE(middle->text(QAccessible::Description), QString());
-    Hush();
+    QAccessibleInterface *middle = List()->child(3);
+    QAccessibleInterface *bottom = middle->child(0);
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
-    const QList<QPair<QAccessible::Event, QAccessibleInterface *>> stone{{QAccessible::NameChanged, middle},
-                                                                         {QAccessible::DescriptionChanged, middle},
-                                                                         {QAccessible::DescriptionChanged, table},
-                                                                         {QAccessible::Focus, middle}};
-    QVERIFY(heard.size() > 4);
-    QCOMPARE(heard.mid(0, 4), stone);
-    // Still the person's news while the machine's stone is told of elsewhere.
-    QCOMPARE(middle->text(QAccessible::Description), QStringLiteral("Vous jouez en colonne 4. La machine réfléchit."));
+    // The person's stone: its cell and its column renamed, and no focus event, the focus being
+    // on that column already.
+    QVERIFY(heard.size() >= 2);
+    QCOMPARE(heard.mid(0, 2), (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{
+                                  {QAccessible::NameChanged, bottom}, {QAccessible::NameChanged, middle}}));
+    QCOMPARE(said.first(), QStringLiteral("news: Vous jouez en colonne 4. La machine réfléchit."));
 
-    // A new game: every cell emptied is told of, each once.
+    // A new game: every cell emptied is told of, each with its column.
     Hush();
     w->aveclesNoirs1->trigger();
-    QList<QAccessibleInterface *> renamed;
+    int renamedCells = 0;
     for (const auto &[what, object] : heard) {
-        if (what == QAccessible::NameChanged && table->indexOfChild(object) >= 0) {
-            renamed << object;
-        }
+        renamedCells +=
+            what == QAccessible::NameChanged && object->role() == QAccessible::ListItem && object->childCount() == 0
+                ? 1
+                : 0;
     }
-    QCOMPARE(renamed.size(), 2);
-    QVERIFY(renamed.contains(middle));
-    QCOMPARE(heard.last().first, QAccessible::Focus);
-    // The emptied cells have lost their news; the middle one has the new game's.
-    for (int i = 0; i < CELLS; ++i) {
-        const QString news = table->child(i)->text(QAccessible::Description);
-        QCOMPARE(news,
-                 i == 38 ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.") : QString());
-    }
+    QCOMPARE(renamedCells, 2);
+    QCOMPARE(said, QStringList{"news: " + RED_NEW_GAME});
 }
 
 void AccessibleTest::legendAndButtonNames()

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 l'équipe Tavello
 # End to end through the accessibility bus that screen readers read: the real program in Xvfb, on
-# an AT-SPI bus of its own, seen with pyatspi as Orca sees it. Finds the board's table and its 42
-# cells, plays the key 4, and after the machine's reply reads one red and one yellow cell and the
-# focus event on the machine's cell. Run inside dbus-run-session, with the system's Python:
+# an AT-SPI bus of its own, seen with pyatspi as Orca sees it. What Orca says is orca_test.py's;
+# this test checks what a listener of the bus finds that Orca does not say: the list "Plateau" of
+# 7 columns with their 6 cells each, counted from the bottom and placed on the screen, the cells'
+# names kept up to date in the bus client's cache, and a notification shown for each piece of news
+# (the event Orca speaks), each in an object whose name is still that news when it is read.
+# Run inside dbus-run-session, with the system's Python:
 #
 #   dbus-run-session -- /usr/bin/python3 atspi_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher
 import os
@@ -15,6 +18,7 @@ import time
 
 TITLE = "New Tavello / Jeu de Tavello"
 CELL_NAME = re.compile(r"^Colonne ([1-7]), rangée ([1-6]) : (vide|rouge|jaune)$")
+MACHINE_MOVE = re.compile(r"machine en colonne ([1-7])")
 ROWS, COLUMNS = 6, 7
 
 
@@ -55,23 +59,19 @@ def start_x_server():
 
 
 def descendants(node, depth=0):
-    """The accessible tree below `node`, the table's cells excepted."""
+    """The accessible tree below `node`, the board's columns excepted."""
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is None:
             continue
         yield child
-        if child.getRoleName() != "table" and depth < 8:
+        if child.getRoleName() != "list" and depth < 8:
             yield from descendants(child, depth + 1)
 
 
-def cell_names(table):
-    names = []
-    for i in range(table.childCount):
-        cell = table.getChildAtIndex(i)
-        cell.clearCache()  # the names change with the stones; read them from the program
-        names.append(cell.name)
-    return names
+def fresh_name(node):
+    node.clearCache()  # the names change with the stones; read them from the program
+    return node.name
 
 
 def main(program, bus_launcher):
@@ -98,26 +98,19 @@ def main(program, bus_launcher):
             GLib.timeout_add(20, quit_events)
             Atspi.event_main()
 
-        focused = []  # (name, description) of each cell that took the focus, as the program says them
-        unheard = []  # focus events whose name or description, as a screen reader reads them, are not those
+        shown = []  # the notifications' names, as a screen reader reads them when shown
+        stale = []  # those whose name, read again later, is no longer the news they were shown with
 
-        def on_focus(event):
-            if event.detail1 != 1 or event.source.getRoleName() != "table cell":
+        def on_showing(event):
+            if event.detail1 != 1 or event.source.getRoleName() != "notification":
                 return
-            # The bus client's cache, from which a screen reader reads an object's texts.
-            heard = (event.source.name, event.source.description)
-            event.source.clearCache()
-            said = (event.source.name, event.source.description)
-            focused.append(said)
-            if heard != said:
-                unheard.append("heard %r, the program says %r" % (heard, said))
+            shown.append((event.source, event.source.name))
 
-        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-        # As a screen reader does: the client then also has the changes of names and descriptions,
-        # which keep its cache up to date. Before the program starts, so that it knows from its start
-        # that they are listened to.
-        pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name",
-                                               "object:property-change:accessible-description")
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        # As a screen reader does: the client then also has the changes of names, which keep its
+        # cache up to date. Before the program starts, so that it knows from its start that they
+        # are listened to.
+        pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
 
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.pop("WAYLAND_DISPLAY", None)
@@ -139,81 +132,79 @@ def main(program, bus_launcher):
                         return True
             return False
 
-        if not wait_for(30, find_frame):
+        if not wait_for(30, find_frame, pump):
             raise Failure("the window was not found on the accessibility bus")
         print("atspi: the window %r listed on the bus %d ms after the start" %
               (frame.name, (time.monotonic() - started) * 1000))
 
-        tables = [node for node in descendants(frame) if node.getRoleName() == "table" and node.name == "Plateau"]
-        if len(tables) != 1:
-            raise Failure("%d tables named Plateau in the window" % len(tables))
-        table = tables[0]
-        cells = table.queryTable()
-        if (cells.nRows, cells.nColumns, table.childCount) != (ROWS, COLUMNS, ROWS * COLUMNS):
-            raise Failure("the table has %d rows, %d columns, %d children" %
-                          (cells.nRows, cells.nColumns, table.childCount))
-        names = cell_names(table)
-        for i, name in enumerate(names):
-            # Child i is the cell at (i / 7, i % 7), the top row first; rows are counted from the bottom.
-            expected = "Colonne %d, rangée %d : vide" % (i % COLUMNS + 1, ROWS - i // COLUMNS)
-            if name != expected:
-                raise Failure("cell %d is named %r, not %r" % (i, name, expected))
-        print("atspi: the table Plateau, %d x %d, its 42 cells empty" % (cells.nRows, cells.nColumns))
+        lists = [node for node in descendants(frame) if node.getRoleName() == "list" and node.name == "Plateau"]
+        if len(lists) != 1:
+            raise Failure("%d lists named Plateau in the window" % len(lists))
+        board = lists[0]
+        if board.childCount != COLUMNS:
+            raise Failure("the list has %d children" % board.childCount)
+        for c in range(COLUMNS):
+            column = board.getChildAtIndex(c)
+            if (column.getRoleName(), column.name, column.childCount) != ("list item", "Colonne %d : 6 cases libres" %
+                                                                          (c + 1), ROWS):
+                raise Failure("column %d is %r %r with %d children" %
+                              (c + 1, column.getRoleName(), column.name, column.childCount))
+            below = None
+            for r in range(ROWS):
+                cell = column.getChildAtIndex(r)
+                if cell.name != "Colonne %d, rangée %d : vide" % (c + 1, r + 1):
+                    raise Failure("child %d of column %d is named %r" % (r, c + 1, cell.name))
+                # Each cell above the one before it, on the screen as on the board.
+                x, y = cell.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+                if below is not None and not (y < below[1] and x == below[0]):
+                    raise Failure("cell %r at %s is not above the one before, at %s" % (cell.name, (x, y), below))
+                below = (x, y)
+        print("atspi: the list Plateau, 7 columns of 6 cells from the bottom up, all empty")
 
         window_id = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + re.escape(TITLE) + "$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
-        # The board's cell that then takes the focus is read before the key changes it: a cell's texts
-        # are read when its event is handled.
-        wait_for(5, lambda: len(focused) > 0, pump)
+        # The new game's news, once the board has the keyboard.
+        if not wait_for(10, lambda: len(shown) >= 1, pump):
+            raise Failure("no notification shown when the board took the focus")
         subprocess.run(["xdotool", "key", "4"], check=True)
         played = time.monotonic()
 
-        def contents():
-            return [CELL_NAME.match(name).group(3) if CELL_NAME.match(name) else name for name in cell_names(table)]
-
         def replies():
-            """The focus events on yellow cells so far. Waiting on these rather than on the cells' names
-            leaves the client's cache as a screen reader alone would."""
-            return [(name, text) for name, text in focused if name.endswith(": jaune")]
+            return [name for _, name in shown if MACHINE_MOVE.search(name)]
 
         if not wait_for(60, lambda: len(replies()) >= 1, pump):
-            raise Failure("no focus event on a yellow cell within 60 s: focus events %s" % focused)
+            raise Failure("no notification of the machine's reply within 60 s: %s" % [n for _, n in shown])
         reply_ms = (time.monotonic() - played) * 1000
-        now = contents()
-        if now.count("rouge") != 1 or now.count("jaune") != 1 or now.count("vide") != 40:
-            raise Failure("after the reply the cells hold %s" % now)
-        red = table.getChildAtIndex(now.index("rouge")).name
-        if red != "Colonne 4, rangée 1 : rouge":
-            raise Failure("the person's stone is in %r" % red)
-        yellow = table.getChildAtIndex(now.index("jaune")).name
-        if replies()[0][0] != yellow:
-            raise Failure("the focus went to %r, the machine's stone is in %r" % (replies()[0][0], yellow))
-        column = CELL_NAME.match(yellow).group(1)
-        description = replies()[0][1]
-        if column not in description:
-            raise Failure("the focus event on %r says %r, not its column" % (yellow, description))
-        print("atspi: key 4 played; %d ms later the machine's reply: %r, focus event %r" %
-              (reply_ms, yellow, description))
+        news = [name for _, name in shown]
+        if not any("Vous jouez en colonne 4" in name for name in news):
+            raise Failure("the person's move was not in the news: %s" % news)
+        machine = int(MACHINE_MOVE.search(replies()[0]).group(1))
+        # The cells as the cache has them, told of their new stones.
+        middle = board.getChildAtIndex(3)
+        heard = middle.getChildAtIndex(0).name
+        if heard != fresh_name(middle.getChildAtIndex(0)) or heard != "Colonne 4, rangée 1 : rouge":
+            raise Failure("the person's cell is heard as %r" % heard)
+        row = 2 if machine == 4 else 1
+        machine_cell = board.getChildAtIndex(machine - 1).getChildAtIndex(row - 1)
+        heard = machine_cell.name
+        if heard != fresh_name(machine_cell) or heard != "Colonne %d, rangée %d : jaune" % (machine, row):
+            raise Failure("the machine's cell is heard as %r" % heard)
+        print("atspi: key 4 played; %d ms later the machine's reply in column %d: %s" % (reply_ms, machine, news))
 
-        # Left onto column 3, whose lowest free cell is then heard empty, and a stone there: that cell
-        # is heard again with its new content. Column 3 is index 2 of each row, the top row first.
-        row = 1 + sum(1 for i in range(2, ROWS * COLUMNS, COLUMNS) if now[i] != "vide")
-        empty = "Colonne 3, rangée %d : vide" % row
+        # Left onto column 3 and Return: two more pieces of news, each object still naming its own.
         subprocess.run(["xdotool", "key", "Left"], check=True)
-        if not wait_for(10, lambda: any(name == empty for name, _ in focused), pump):
-            raise Failure("Left did not move the focus to %r: %s" % (empty, focused))
         subprocess.run(["xdotool", "key", "Return"], check=True)
         if not wait_for(60, lambda: len(replies()) >= 2, pump):
-            raise Failure("no second reply of the machine heard within 60 s: focus events %s" % focused)
-        for name, text in focused:
-            print("atspi: focus event: %s | %s" % (name, text))
-        for line in unheard:
-            print("atspi: focus event %s" % line)
-        if not any(name == "Colonne 3, rangée %d : rouge" % row and "3" in text for name, text in focused):
-            raise Failure("the stone played in column 3 was not heard")
-        if unheard:
-            raise Failure("%d focus events not heard as the program says them" % len(unheard))
+            raise Failure("no second reply of the machine within 60 s: %s" % [n for _, n in shown])
+        for source, name in shown:
+            if fresh_name(source) != name:
+                stale.append("shown as %r, now %r" % (name, source.name))
+        if not any("Vous jouez en colonne 3" in name for _, name in shown):
+            raise Failure("the stone played in column 3 was not in the news: %s" % [n for _, n in shown])
+        if stale:
+            raise Failure("%d notifications no longer say their news: %s" % (len(stale), stale))
+        print("atspi: the news, each in its own object: %s" % [n for _, n in shown])
 
         # Ctrl+Q ends the program.
         subprocess.run(["xdotool", "key", "ctrl+q"], check=True)

@@ -20,6 +20,9 @@ constexpr int FAST_THINK_DEPTH = 3;
 constexpr int REPEATS = 3;
 constexpr int MIDDLE_COLUMN = 3;
 constexpr quint32 RETURN_SCAN_CODE = 36;  // X's
+// X's event types for a key's press and release.
+constexpr quint8 X_PRESS = 2;
+constexpr quint8 X_RELEASE = 3;
 // The board in client pixels: the column numbers' left edge, a cell's width, a row of cells.
 constexpr int DIGITS_LEFT = 45;
 constexpr int CELL = 50;
@@ -56,6 +59,7 @@ private slots:
     void heldKeyPlaysOnce();
     void keyHeldFromAMenu();
     void heldKeyAsXRepeatsIt();
+    void keysThroughAScreenReader();
     void keysWithAMenuOpen_data();
     void keysWithAMenuOpen();
     void keysWithABoxOpen();
@@ -155,6 +159,54 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QCOMPARE(Stones(w->engine, RED), 2);
     QCOMPARE(w->engine.cells[top], RED);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
+    QCOMPARE(boxes.texts, QStringList{});
+}
+
+// While a screen reader listens to the keys, Qt hands on copies of X's events with no time: the
+// window then goes by X's own events, in which a repeat's release and press have one time. The
+// release of a key that closed a box may never come.
+void BoardKeysTest::keysThroughAScreenReader()
+{
+    BoxCloser boxes;
+    auto x = [this](quint8 type, quint32 time) {
+        const quint8 event[32] = {type,
+                                  quint8(RETURN_SCAN_CODE),
+                                  0,
+                                  0,
+                                  quint8(time),
+                                  quint8(time >> 8),
+                                  quint8(time >> 16),
+                                  quint8(time >> 24)};
+        w->xRepeats.Note(event);
+    };
+    auto send = [this](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, RETURN_SCAN_CODE, 0, 0, QString(), false);
+        event.setTimestamp(0);
+        QCoreApplication::sendEvent(w->client, &event);
+    };
+    x(X_PRESS, 1000);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 1);
+    // Held: X repeats it, and Qt does not say so.
+    x(X_RELEASE, 1500);
+    x(X_PRESS, 1500);
+    send(QEvent::KeyRelease);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 1);
+    // Released, and pressed again later.
+    x(X_RELEASE, 1580);
+    x(X_PRESS, 2500);
+    send(QEvent::KeyRelease);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 2);
+    QTRY_VERIFY(!w->MachineTurnPending() && !w->Thinking() && Stones(w->engine, YELLOW) == 2);
+    // Its release lost: the next press plays all the same.
+    x(X_RELEASE, 2600);
+    x(X_PRESS, 3500);
+    send(QEvent::KeyPress);
+    QCOMPARE(Stones(w->engine, RED), 3);
+    QTRY_COMPARE(Stones(w->engine, YELLOW), 3);
     QCOMPARE(boxes.texts, QStringList{});
 }
 

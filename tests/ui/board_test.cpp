@@ -178,7 +178,11 @@ void BoardTest::keys_data()
     QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << nothing << -1;
     QTest::newRow("Alt+3") << int(Qt::Key_3) << int(Qt::AltModifier) << nothing << -1;
     QTest::newRow("Meta+Space") << int(Qt::Key_Space) << int(Qt::MetaModifier) << nothing << -1;
-    QTest::newRow("Up") << int(Qt::Key_Up) << none << nothing << -1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << int(TBoardKey::Up) << -1;
+    QTest::newRow("keypad Down") << int(Qt::Key_Down) << keypad << int(TBoardKey::Down) << -1;
+    QTest::newRow("R, the machine's thinking") << int(Qt::Key_R) << none << int(TBoardKey::ReadThinking) << -1;
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << nothing << -1;
+    QTest::newRow("Shift+Up") << int(Qt::Key_Up) << shift << nothing << -1;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << none << nothing << -1;
     QTest::newRow("F10, the window's") << int(Qt::Key_F10) << none << nothing << -1;
 }

@@ -12,6 +12,8 @@ class SpeechTest : public QObject {
 private slots:
     void sentences_data();
     void sentences();
+    void columnNames_data();
+    void columnNames();
 };
 
 void SpeechTest::sentences_data()
@@ -25,11 +27,65 @@ void SpeechTest::sentences_data()
     QTest::newRow("new game, the person yellow")
         << NewGameSentence(false) << "Nouvelle partie : vous avez les jaunes, la machine commence.";
     QTest::newRow("the person's move") << PersonMoveSentence(0) << "Vous jouez en colonne 1. La machine réfléchit.";
-    QTest::newRow("the machine's move") << MachineMoveSentence(6) << "La machine joue en colonne 7, à vous.";
-    QTest::newRow("red wins, the person's") << WinSentence(RED, true) << "Rouge gagne : vous avez gagné.";
-    QTest::newRow("yellow wins, the machine's") << WinSentence(YELLOW, false) << "Jaune gagne : la machine a gagné.";
-    QTest::newRow("red wins, the machine's") << WinSentence(RED, false) << "Rouge gagne : la machine a gagné.";
+    QTest::newRow("the machine's reply") << ReplySentence(3, 6)
+                                         << "Vous en colonne 4, la machine en colonne 7. À vous.";
+    QTest::newRow("the machine's opening") << OpeningMoveSentence(0) << "La machine commence en colonne 1. À vous.";
+    // Cells 1 to 42 from the bottom-left corner, 7 to a row.
+    QTest::newRow("red wins in a row, the person's")
+        << WinSentence(RED, true, 2, 5) << "Rouge gagne : vous avez gagné, colonnes 2 à 5, rangée 1.";
+    QTest::newRow("yellow wins in a column, the machine's")
+        << WinSentence(YELLOW, false, 10, 31) << "Jaune gagne : la machine a gagné, colonne 3, rangées 2 à 5.";
+    QTest::newRow("red wins on a diagonal, the machine's")
+        << WinSentence(RED, false, 1, 25)
+        << "Rouge gagne : la machine a gagné, en diagonale, de colonne 1, rangée 1 à colonne 4, rangée 4.";
+    QTest::newRow("an anti-diagonal, its ends either way")
+        << WinSentence(YELLOW, true, 25, 7)
+        << "Jaune gagne : vous avez gagné, en diagonale, de colonne 7, rangée 1 à colonne 4, rangée 4.";
+    QTest::newRow("five in a row") << WinSentence(RED, true, 37, 41)
+                                   << "Rouge gagne : vous avez gagné, colonnes 2 à 6, rangée 6.";
     QTest::newRow("draw") << DrawSentence() << "Plateau plein : partie nulle.";
+    QTest::newRow("a key after the end") << GameOverSentence() << "Partie terminée. Ctrl+N pour une nouvelle partie.";
+    QTest::newRow("a key during the think") << StillThinkingSentence() << "La machine réfléchit.";
+    QTest::newRow("left edge") << EdgeSentence(0) << "Colonne 1, bord gauche.";
+    QTest::newRow("right edge") << EdgeSentence(6) << "Colonne 7, bord droit.";
+    QTest::newRow("top of a column") << ColumnEndSentence(true) << "Haut de la colonne.";
+    QTest::newRow("bottom of a column") << ColumnEndSentence(false) << "Bas de la colonne.";
+    QTest::newRow("an empty cell") << CellName(1, EMPTY) << "Colonne 1, rangée 1 : vide";
+    QTest::newRow("a red cell at the top right") << CellName(42, RED) << "Colonne 7, rangée 6 : rouge";
+    QTest::newRow("any other code is yellow, as painted") << CellName(18, 3) << "Colonne 4, rangée 3 : jaune";
+    QTest::newRow("before any think") << ThinkingReport({}, {}, {}, {}, {}) << "La machine n'a pas encore réfléchi.";
+    QTest::newRow("the latest think, each figure captioned")
+        << ThinkingReport("Niveau 9 / (+3) 4 4 3", "1200 / 340 / 5", "noeuds: 98765", "Hits:   3.44%",
+                          "Vitesse: 49382 n/s")
+        << "Meilleure variante : Niveau 9 / (+3) 4 4 3. Table : 1200 rangées, 340 retrouvées, 5 refusées. "
+           "noeuds: 98765. Hits: 3.44%. Vitesse: 49382 n/s.";
+}
+
+// What a column says it holds, from the bottom up, and how much room is left.
+void SpeechTest::columnNames_data()
+{
+    QTest::addColumn<QString>("stones");  // the column's cells from the bottom: . empty, r red, j yellow
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << "......" << 3 << "Colonne 4 : 6 cases libres";
+    QTest::newRow("two stones") << "rj...." << 3 << "Colonne 4 : rouge, jaune, 4 cases libres";
+    QTest::newRow("one cell left") << "rjrjr." << 0 << "Colonne 1 : rouge, jaune, rouge, jaune, rouge, 1 case libre";
+    QTest::newRow("full") << "jjjrrr" << 6 << "Colonne 7 : jaune, jaune, jaune, rouge, rouge, rouge, pleine";
+}
+
+void SpeechTest::columnNames()
+{
+    QFETCH(QString, stones);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    std::uint8_t cells[CELLS + 1] = {};
+    for (int row = 0; row < ROWS; ++row) {
+        const QChar stone = stones.at(row);
+        cells[COLUMNS * row + column + 1] = stone == 'r' ? RED : stone == 'j' ? YELLOW : EMPTY;
+    }
+    // A stone in the next column is not this column's.
+    cells[(column + 1) % COLUMNS + 1] = RED;
+    QCOMPARE(ColumnName(column, cells), expected);
 }
 
 void SpeechTest::sentences()

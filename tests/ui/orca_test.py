@@ -1,0 +1,294 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
+# The game as a blind player hears it: the real program and the Orca screen reader with its default
+# settings, speaking French, on a desktop of their own (orca_session.py), played with xdotool as a
+# keyboard. After each key the test reads what Orca said and judges facts: which columns were
+# named, whose move, how many board readings; not the wording. Run inside dbus-run-session, with
+# the system's Python:
+#
+#   dbus-run-session -- /usr/bin/python3 orca_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no compiled copy of the harness left in the source tree
+from orca_session import Desktop, Failure, Orca  # noqa: E402
+
+TITLE = "New Tavello / Jeu de Tavello"
+# The waits are generous: under the sanitizers and on a busy machine the game and Orca are slow.
+START_SECONDS = 60
+REPLY_SECONDS = 60
+SETTLE_SECONDS = 1.5
+# Orca may take a few seconds to say what a key did when the machine is busy.
+KEY_SECONDS = 20
+# About 25 words for a key's news and place; Orca's echo of the key and role names come on top.
+MOST_WORDS_PER_KEY = 30
+
+PERSON_MOVE = re.compile(r"\b[Vv]ous (?:jouez )?en colonne ([1-7])")
+# The person's stone when played, not as told again with the reply.
+PERSON_PLAYS = re.compile(r"\b[Vv]ous jouez en colonne ([1-7])")
+MACHINE_MOVE = re.compile(r"\bmachine (?:joue |commence )?en colonne ([1-7])")
+COLUMN_READING = re.compile(r"^Colonne ([1-7]) :")
+CELL_READING = re.compile(r"^Colonne ([1-7]), rangée ([1-6]) :")
+
+
+def person_moves(lines):
+    return [int(m.group(1)) for line in lines for m in [PERSON_MOVE.search(line)] if m]
+
+
+def machine_moves(lines):
+    return [int(m.group(1)) for line in lines for m in [MACHINE_MOVE.search(line)] if m]
+
+
+def readings(lines):
+    return [line for line in lines if COLUMN_READING.match(line) or CELL_READING.match(line)]
+
+
+def words(lines):
+    return sum(len(line.split()) for line in lines)
+
+
+class Game:
+    """The program on the desktop, and what Orca says of each key."""
+
+    def __init__(self, desktop, orca, program):
+        self.desktop = desktop
+        self.orca = orca
+        self.process = desktop.start([program], stderr=open(desktop.path("game.stderr"), "a"))
+        self.transcript = []
+
+    def wait_window(self):
+        found = self.desktop.xdotool("search", "--sync", "--name", "^" + re.escape(TITLE) + "$")
+        return found.stdout.split()[0]
+
+    def key(self, key, until=None, seconds=KEY_SECONDS, check=True):
+        """Presses `key` and returns what was said: until until(lines) holds, then a moment more."""
+        self.desktop.xdotool("key", key)
+        return self.listen(key, until, seconds, check)
+
+    def listen(self, label, until=None, seconds=KEY_SECONDS, check=True):
+        lines = []
+        if until is not None:
+            found = self.orca.wait_speech(until, seconds)
+            lines += self.orca.last
+            if not found and check:
+                raise Failure("after %s Orca said %r" % (label, lines))
+        # Whatever follows at once belongs to the same key.
+        self.orca.wait_speech(lambda said: False, SETTLE_SECONDS)
+        lines += self.orca.last
+        self.transcript.append((label, lines))
+        return lines
+
+    def move(self, key):
+        """A key that plays: returns (what was said, the person's column, the machine's column)."""
+        lines = self.key(key, until=lambda said: machine_moves(said) or ended(said), seconds=REPLY_SECONDS)
+        people = person_moves(lines)
+        if not people:
+            raise Failure("after %s the person's move was not heard: %r" % (key, lines))
+        machines = machine_moves(lines)
+        return lines, people[0], machines[-1] if machines else None
+
+    def close(self):
+        self.desktop.xdotool("key", "ctrl+q", check=False)
+        try:
+            self.process.wait(15)
+        except subprocess.TimeoutExpired:
+            self.desktop.stop(self.process)
+
+
+def ended(lines):
+    return any("gagne" in line or "nulle" in line for line in lines)
+
+
+def check_short(label, lines):
+    if words(lines) > MOST_WORDS_PER_KEY:
+        raise Failure("after %s Orca said %d words: %r" % (label, words(lines), lines))
+    if len(readings(lines)) > 1:
+        raise Failure("after %s Orca read %d places of the board: %r" % (label, len(readings(lines)), lines))
+
+
+def started(desktop, orca, program):
+    game = Game(desktop, orca, program)
+    game.wait_window()
+    # The board has the keyboard: Orca reads its column when the window comes up.
+    game.listen("start", until=lambda said: any(COLUMN_READING.match(line) for line in said), seconds=START_SECONDS)
+    return game
+
+
+def row_orca_started_after_the_game(desktop, program):
+    game = Game(desktop, None, program)
+    game.wait_window()
+    time.sleep(2)  # the game is up before the screen reader
+    orca = Orca(desktop)
+    game.orca = orca
+    lines = game.key("Left", until=lambda said: any(COLUMN_READING.match(line) for line in said),
+                     seconds=START_SECONDS)
+    columns = [int(COLUMN_READING.match(line).group(1)) for line in readings(lines)]
+    if columns != [3]:
+        raise Failure("Orca started after the game, Left from column 4: heard %r" % lines)
+    print("orca: started after the game, Left is heard: %r" % lines)
+    game.close()
+    return orca
+
+
+def row_left_then_return(game):
+    lines = game.key("Left", until=lambda said: readings(said))
+    check_short("Left", lines)
+    if [int(COLUMN_READING.match(line).group(1)) for line in readings(lines)] != [3]:
+        raise Failure("Left from column 4 said %r" % lines)
+    lines, person, machine = game.move("Return")
+    check_short("Return", lines)
+    if person != 3 or machine is None:
+        raise Failure("Left then Return: heard %r" % lines)
+    print("orca: Left then Return, the person in column %d, the machine in %d: %r" % (person, machine, lines))
+    return machine
+
+
+def row_digit_of_current_column(game):
+    lines, person, machine = game.move("3")
+    check_short("3", lines)
+    if person != 3 or machine is None:
+        raise Failure("the digit 3 on column 3: heard %r" % lines)
+    print("orca: the digit of the current column heard: %r" % lines)
+
+
+def row_where_am_i_then_return(game):
+    lines = game.key("KP_Enter", until=lambda said: readings(said))
+    named = [int(m.group(1)) for line in readings(lines) for m in [COLUMN_READING.match(line) or
+                                                                     CELL_READING.match(line)]]
+    if len(set(named)) != 1:
+        raise Failure("where-am-I named %r" % lines)
+    if any(re.search(r"ligne \d sur", line) for line in lines):
+        raise Failure("where-am-I counts rows from the top: %r" % lines)
+    lines, person, machine = game.move("Return")
+    if person != named[0]:
+        raise Failure("where-am-I named column %d, Return played %d: %r" % (named[0], person, lines))
+    print("orca: where-am-I named column %d, Return played it" % person)
+
+
+def row_edges_and_cells(game):
+    for _ in range(6):
+        lines = game.key("Left")
+    if not any("gauche" in line for line in lines):
+        raise Failure("Left at column 1 said %r" % lines)
+    lines = game.key("Up", until=lambda said: readings(said))
+    check_short("Up", lines)
+    if not any(CELL_READING.match(line) and CELL_READING.match(line).groups() == ("1", "1") for line in lines):
+        raise Failure("Up in column 1 said %r" % lines)
+    lines = game.key("Up", until=lambda said: readings(said))
+    if not any(CELL_READING.match(line) and CELL_READING.match(line).groups() == ("1", "2") for line in lines):
+        raise Failure("the second Up in column 1 said %r" % lines)
+    for _ in range(7):
+        lines = game.key("Right")
+    if not any("droit" in line for line in lines):
+        raise Failure("Right at column 7 said %r" % lines)
+    print("orca: the edges and Up: %r" % lines)
+
+
+def row_thinking_at_will(game):
+    lines = game.key("r", until=lambda said: any("variante" in line for line in said))
+    if not any("noeuds" in line.lower() or "nœuds" in line.lower() for line in lines):
+        raise Failure("the thinking key said %r" % lines)
+    print("orca: the machine's thinking: %r" % lines)
+
+
+def choose_menu(game, keys, item, until=None):
+    """Opens the menu bar with F10 and walks `keys` to `item`, which Return then chooses."""
+    lines = []
+    for key in ["F10"] + keys:
+        lines = game.key(key)
+    if not any(item in line for line in lines):
+        raise Failure("the menu's item %r was not reached: heard %r" % (item, lines))
+    return game.key("Return", until=until, seconds=REPLY_SECONDS)
+
+
+def row_machine_starts(game):
+    lines = choose_menu(game, ["Return", "Right", "Down"], "Machine / Joueur", until=lambda said: machine_moves(said))
+    if not any("jaune" in line for line in lines) or not machine_moves(lines):
+        raise Failure("Machine / Joueur: heard %r" % lines)
+    print("orca: Machine / Joueur, the machine's first move in column %d: %r" % (machine_moves(lines)[0], lines))
+
+
+def row_key_while_thinking_and_after_the_end(game):
+    # At "1 sec" the machine soon wins against a person who fills column 1, then column 2...
+    choose_menu(game, ["Return", "Down", "Right", "Down", "Up"], "1 sec")
+    game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said))
+    column = 1
+    heard_thinking = False
+    for _ in range(30):
+        game.desktop.xdotool("key", str(column))
+        time.sleep(0.2)
+        lines = game.key(str(column), until=lambda said: machine_moves(said) or ended(said) or "pleine" in
+                         " ".join(said), seconds=REPLY_SECONDS)
+        heard_thinking = heard_thinking or any("réfléchit" in line for line in lines[1:])
+        if ended(lines):
+            break
+        if any("pleine" in line or "impossible" in line for line in lines):
+            game.key("Return")  # closes "Coup impossible"
+            column += 1
+    else:
+        raise Failure("no end of the game heard in 30 moves")
+    if not heard_thinking:
+        raise Failure("a key during the think was not answered")
+    # The winner's box, closed with Return; then a key says the game is over.
+    game.listen("the end", until=lambda said: any("boîte de dialogue" in line or "OK" in line for line in said),
+                seconds=10, check=False)
+    game.key("Return", until=lambda said: any("Ctrl" in line for line in said), seconds=10, check=False)
+    lines = game.key("4", until=lambda said: any("Ctrl" in line for line in said))
+    if not any("terminée" in line for line in lines):
+        raise Failure("a key after the end said %r" % lines)
+    print("orca: a key during the think and after the end answered: %r" % lines)
+
+
+def row_held_return(game):
+    game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said))
+    game.desktop.xdotool("keydown", "Return")
+    time.sleep(4)
+    game.desktop.xdotool("keyup", "Return")
+    lines = game.listen("Return held 4 s", until=lambda said: machine_moves(said), seconds=REPLY_SECONDS)
+    moves = [int(m.group(1)) for line in lines for m in [PERSON_PLAYS.search(line)] if m]
+    if len(moves) != 1:
+        raise Failure("Return held for 4 s at 1 sec: the person's moves %r in %r" % (moves, lines))
+    print("orca: Return held for 4 s played once")
+
+
+def main(program, bus_launcher):
+    desktop = Desktop(bus_launcher)
+    orca = None
+    game = None
+    passed = False
+    try:
+        orca = row_orca_started_after_the_game(desktop, program)
+        game = started(desktop, orca, program)
+        row_left_then_return(game)
+        row_digit_of_current_column(game)
+        row_where_am_i_then_return(game)
+        row_edges_and_cells(game)
+        row_thinking_at_will(game)
+        row_machine_starts(game)
+        row_key_while_thinking_and_after_the_end(game)
+        row_held_return(game)
+        passed = True
+    finally:
+        if game is not None:
+            for label, lines in game.transcript:
+                print("orca: %s -> %r (%d words)" % (label, lines, words(lines)))
+            game.close()
+        if orca is not None:
+            orca.close()
+        desktop.close(keep=not passed)
+    print("orca: PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print("usage: dbus-run-session -- /usr/bin/python3 orca_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher",
+              file=sys.stderr)
+        sys.exit(2)
+    try:
+        sys.exit(main(sys.argv[1], sys.argv[2]))
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
+        print("orca: FAIL: %s" % failure, file=sys.stderr)
+        sys.exit(1)

@@ -1,0 +1,414 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+// The board as a screen reader finds it: the list "Plateau" of 7 columns, each a list item named
+// with what it holds and holding its 6 cells from the bottom up, and a notification that carries
+// the news. Orca 43 drops a focus event for the object it already has, ignores the name changes of
+// table cells and reads a table's whole row; it announces a notification each time it is shown,
+// wherever the focus is. So the focus moves only when the place does, and the news goes apart.
+#include "Board.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include <cstring>
+
+#include "Speech.h"
+
+namespace {
+
+void Send(QAccessibleInterface *object, QAccessible::Event what)
+{
+    // Sent whether or not a screen reader listens: Qt drops it when none does.
+    QAccessibleEvent event(object, what);
+    QAccessible::updateAccessibility(&event);
+}
+
+QRect OnScreen(const QWidget *host, const QRect &client)
+{
+    return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
+}
+
+// Cells are numbered from the bottom-left corner, as the rows are counted.
+int CellOf(int column, int row) { return COLUMNS * (row - 1) + column + 1; }
+
+// The part common to the board's objects: none is a widget, all are read-only.
+class TBoardObject : public QAccessibleInterface {
+public:
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        const QAccessibleInterface *above = parent();
+        return above != nullptr ? above->window() : nullptr;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (child(i)->rect().contains(x, y)) {
+                return child(i);
+            }
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Every object of the board, made once with it so that a screen reader keeps one object for each.
+class TBoardReader {
+public:
+    // A column (row 0) or one of its cells (rows 1 to 6).
+    class Place : public TBoardObject {
+    public:
+        Place(TBoardReader *owner, int column, int row) : reader(owner), placeColumn(column), placeRow(row) {}
+
+        QAccessibleInterface *parent() const override
+        {
+            return placeRow == 0 ? reader->list : reader->columns[placeColumn];
+        }
+        QAccessibleInterface *child(int index) const override
+        {
+            return placeRow == 0 && index >= 0 && index < ROWS ? reader->cells[placeColumn][index] : nullptr;
+        }
+        int childCount() const override { return placeRow == 0 ? ROWS : 0; }
+        int indexOfChild(const QAccessibleInterface *child) const override
+        {
+            for (int i = 0; i < childCount(); ++i) {
+                if (reader->cells[placeColumn][i] == child) {
+                    return i;
+                }
+            }
+            return -1;
+        }
+        QAccessibleInterface *focusChild() const override
+        {
+            const TBoard &board = *reader->board;
+            if (placeRow != 0 || !reader->Focused() || board.chosenColumn != placeColumn || board.chosenRow == 0) {
+                return nullptr;
+            }
+            return reader->cells[placeColumn][board.chosenRow - 1];
+        }
+        QString text(QAccessible::Text kind) const override
+        {
+            if (kind != QAccessible::Name) {
+                return QString();
+            }
+            const std::uint8_t *cells = reader->board->cells;
+            return placeRow == 0 ? ColumnName(placeColumn, cells)
+                                 : CellName(CellOf(placeColumn, placeRow), cells[CellOf(placeColumn, placeRow)]);
+        }
+        QRect rect() const override
+        {
+            QRect area = TBoard::CellRect(CellOf(placeColumn, placeRow == 0 ? 1 : placeRow));
+            if (placeRow == 0) {
+                area = area.united(TBoard::CellRect(CellOf(placeColumn, ROWS)));
+            }
+            return OnScreen(reader->board->host, area);
+        }
+        QAccessible::Role role() const override { return QAccessible::ListItem; }
+        QAccessible::State state() const override
+        {
+            const TBoard &board = *reader->board;
+            QAccessible::State state;
+            state.focusable = true;
+            state.focused = reader->Focused() && board.chosenColumn == placeColumn && board.chosenRow == placeRow;
+            return state;
+        }
+        void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+
+    private:
+        TBoardReader *reader;
+        int placeColumn;
+        int placeRow;
+    };
+
+    // The list "Plateau" of the 7 columns.
+    class List : public TBoardObject {
+    public:
+        explicit List(TBoardReader *owner) : reader(owner) {}
+
+        QAccessibleInterface *parent() const override
+        {
+            QWidget *host = reader->board->host;
+            return host != nullptr ? QAccessible::queryAccessibleInterface(host) : nullptr;
+        }
+        QAccessibleInterface *child(int index) const override
+        {
+            return index >= 0 && index < COLUMNS ? reader->columns[index] : nullptr;
+        }
+        int childCount() const override { return COLUMNS; }
+        int indexOfChild(const QAccessibleInterface *child) const override
+        {
+            for (int i = 0; i < COLUMNS; ++i) {
+                if (reader->columns[i] == child) {
+                    return i;
+                }
+            }
+            return -1;
+        }
+        QAccessibleInterface *focusChild() const override
+        {
+            if (!reader->Focused()) {
+                return nullptr;
+            }
+            // Any descendant: the column itself or one of its cells.
+            return reader->PlaceOf(reader->board->chosenColumn, reader->board->chosenRow);
+        }
+        QString text(QAccessible::Text kind) const override
+        {
+            return kind == QAccessible::Name ? QStringLiteral("Plateau") : QString();
+        }
+        QRect rect() const override
+        {
+            return OnScreen(reader->board->host, TBoard::CellRect(CellOf(0, ROWS)).united(TBoard::CellRect(COLUMNS)));
+        }
+        QAccessible::Role role() const override { return QAccessible::List; }
+        QAccessible::State state() const override { return {}; }
+        void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+
+    private:
+        TBoardReader *reader;
+    };
+
+    // One piece of news, said each time it is shown. A screen reader busy while the machine thinks
+    // may read it seconds later: by then the next news is in another object.
+    class News : public TBoardObject {
+    public:
+        explicit News(TBoardReader *owner) : reader(owner) {}
+
+        QAccessibleInterface *parent() const override { return reader->list->parent(); }
+        QAccessibleInterface *child(int) const override { return nullptr; }
+        int childCount() const override { return 0; }
+        int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+        QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? said : QString(); }
+        QRect rect() const override { return reader->list->rect(); }
+        QAccessible::Role role() const override { return QAccessible::Notification; }
+        QAccessible::State state() const override { return {}; }
+        void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+
+        QString said;
+
+    private:
+        TBoardReader *reader;
+    };
+
+    explicit TBoardReader(const TBoard *owner) : board(owner), list(new List(this))
+    {
+        for (int column = 0; column < COLUMNS; ++column) {
+            columns[column] = Register(new Place(this, column, 0));
+            for (int row = 1; row <= ROWS; ++row) {
+                cells[column][row - 1] = Register(new Place(this, column, row));
+            }
+        }
+        listId = QAccessible::registerAccessibleInterface(list);
+        for (int i = 0; i < TBoard::NEWS_OBJECTS; ++i) {
+            news[i] = new News(this);
+            newsIds[i] = QAccessible::registerAccessibleInterface(news[i]);
+        }
+    }
+    ~TBoardReader()
+    {
+        for (const QAccessible::Id id : ids) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+        QAccessible::deleteAccessibleInterface(listId);
+        for (const QAccessible::Id id : newsIds) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+    TBoardReader(const TBoardReader &) = delete;
+    TBoardReader &operator=(const TBoardReader &) = delete;
+
+    bool Focused() const { return board->host != nullptr && board->host->hasFocus(); }
+    QAccessibleInterface *PlaceOf(int column, int row) const
+    {
+        return row == 0 ? columns[column] : cells[column][row - 1];
+    }
+
+    const TBoard *board;
+    List *list;
+    News *news[TBoard::NEWS_OBJECTS];
+    int nextNews = 0;
+    QAccessibleInterface *columns[COLUMNS];
+    QAccessibleInterface *cells[COLUMNS][ROWS];
+    QAccessible::Id listId = 0;
+    TBoard::NewsIds newsIds{};
+
+private:
+    QAccessibleInterface *Register(QAccessibleInterface *object)
+    {
+        ids[count++] = QAccessible::registerAccessibleInterface(object);
+        return object;
+    }
+
+    QAccessible::Id ids[COLUMNS * (ROWS + 1)];
+    int count = 0;
+};
+
+namespace {
+
+// The host widget as Qt would show it, with the list and the news after its own children. They
+// are found by their ids, so that once they are gone with their board the host no longer lists them.
+class TBoardHost : public QAccessibleWidget {
+public:
+    TBoardHost(QWidget *host, QAccessible::Id list, const TBoard::NewsIds &news)
+        : QAccessibleWidget(host), listId(list), newsIds(news)
+    {}
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (Board() != nullptr ? 1 + TBoard::NEWS_OBJECTS : 0);
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own) {
+            return Board();
+        }
+        if (index > own && index <= own + TBoard::NEWS_OBJECTS) {
+            return QAccessible::accessibleInterface(newsIds[std::size_t(index - own - 1)]);
+        }
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (child != nullptr && child == Board()) {
+            return own;
+        }
+        for (int i = 0; child != nullptr && i < TBoard::NEWS_OBJECTS; ++i) {
+            if (child == QAccessible::accessibleInterface(newsIds[std::size_t(i)])) {
+                return own + 1 + i;
+            }
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        QAccessibleInterface *board = Board();
+        if (board != nullptr && widget()->hasFocus()) {
+            return board->focusChild();
+        }
+        return QAccessibleWidget::focusChild();
+    }
+
+private:
+    QAccessibleInterface *Board() const { return QAccessible::accessibleInterface(listId); }
+
+    QAccessible::Id listId;
+    TBoard::NewsIds newsIds;
+};
+
+}  // namespace
+
+TBoard::TBoard(const std::uint8_t *shown, QWidget *paintedOn) : cells(shown), host(paintedOn)
+{
+    std::memcpy(toldCells, cells, sizeof toldCells);
+    reader = new TBoardReader(this);
+}
+
+TBoard::~TBoard() { delete reader; }
+
+QAccessibleInterface *TBoard::List() const { return reader->list; }
+
+QAccessibleInterface *TBoard::News() const
+{
+    return reader->news[(reader->nextNews + NEWS_OBJECTS - 1) % NEWS_OBJECTS];
+}
+
+QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, reader->listId, reader->newsIds); }
+
+void TBoard::Tell(const QString &news)
+{
+    TellChangedCells();
+    if (!news.isEmpty()) {
+        latestNews = news;
+    }
+    if (host == nullptr || !host->hasFocus()) {
+        if (!news.isEmpty()) {
+            keptNews << news;
+        }
+        return;
+    }
+    // The chosen place is told now: a re-reading on its way would repeat it.
+    focusRereadPending = false;
+    FocusChosenPlace();
+    if (!news.isEmpty()) {
+        keptNews << news;
+    }
+    SayKeptNews();
+}
+
+void TBoard::TellOnReturn(const QString &news)
+{
+    TellChangedCells();
+    latestNews = news;
+    keptNews << news;
+}
+
+void TBoard::FocusReturned()
+{
+    focusRereadPending = true;
+    // The reader was elsewhere: the chosen place is news to it, even unchanged.
+    toldColumn = -1;
+}
+
+void TBoard::AnnounceAgain()
+{
+    if (!focusRereadPending) {
+        return;
+    }
+    focusRereadPending = false;
+    TellChangedCells();
+    FocusChosenPlace();
+    SayKeptNews();
+}
+
+void TBoard::SayKeptNews()
+{
+    if (!keptNews.isEmpty()) {
+        // Said as one: each would cut off the one before.
+        Say(keptNews.join(QLatin1Char(' ')));
+        keptNews.clear();
+    }
+}
+
+void TBoard::FocusChosenPlace()
+{
+    if (toldColumn == chosenColumn && toldRow == chosenRow) {
+        return;
+    }
+    toldColumn = chosenColumn;
+    toldRow = chosenRow;
+    Send(reader->PlaceOf(chosenColumn, chosenRow), QAccessible::Focus);
+}
+
+void TBoard::Say(const QString &news)
+{
+    latestNews = news;
+    TBoardReader::News *object = reader->news[reader->nextNews];
+    reader->nextNews = (reader->nextNews + 1) % NEWS_OBJECTS;
+    object->said = news;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Where Qt has announcements, a screen reader is asked to say the news as it is.
+    QAccessibleAnnouncementEvent event(object, news);
+    QAccessible::updateAccessibility(&event);
+#else
+    Send(object, QAccessible::ObjectShow);
+#endif
+}
+
+
+void TBoard::TellChangedCells()
+{
+    for (int n = 1; n <= CELLS; ++n) {
+        if (toldCells[n] == cells[n]) {
+            continue;
+        }
+        toldCells[n] = cells[n];
+        const int column = (n - 1) % COLUMNS;
+        Send(reader->PlaceOf(column, (n - 1) / COLUMNS + 1), QAccessible::NameChanged);
+        Send(reader->PlaceOf(column, 0), QAccessible::NameChanged);
+    }
+}
