@@ -508,7 +508,10 @@ void AccessibleTest::everyKeyAnswers()
     QCOMPARE(said, QStringList(2, "news: Partie terminée. Ctrl+N pour une nouvelle partie."));
 
     // So after a drawn game, rather than a box for a full column.
-    QCOMPARE(SetUpGamePosition(w->engine, DRAWN_GAME), QString());
+    // The set-up refuses a full board: its last stone, yellow's, is dropped by hand.
+    const QString drawn = QString::fromLatin1(DRAWN_GAME);
+    QCOMPARE(SetUpGamePosition(w->engine, drawn.chopped(1)), QString());
+    w->engine.MakeMove(drawn.back().digitValue() - 1, YELLOW);
     Hush();
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QCOMPARE(said, QStringList{"news: Partie terminée. Ctrl+N pour une nouvelle partie."});
