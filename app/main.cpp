@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // The program: its command line, the game's one window, the event loop, and the exit status.
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -228,6 +230,25 @@ void End()
 
 }  // namespace display_check
 
+// Qt 6.4's Wayland client can deadlock at its teardown, joining its event thread while that thread
+// waits for a read that will never come: the window is gone but the process lives on. By then
+// nothing is left to save, so a teardown that outlasts this ends the process with its status.
+constexpr auto TEARDOWN_LIMIT = std::chrono::seconds(3);
+
+struct TTeardownLimit {
+    int status = 0;
+    ~TTeardownLimit()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            return;
+        std::thread([status = status] {
+            std::this_thread::sleep_for(TEARDOWN_LIMIT);
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }).detach();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -248,6 +269,8 @@ int main(int argc, char *argv[])
     display_check::Start();
     TApplication application(qtArgc, qtArgv.data());
     display_check::End();
+    // Destroyed before the application object, whose teardown it limits.
+    TTeardownLimit teardown;
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELLO_APP_ID));
     try {
@@ -257,6 +280,7 @@ int main(int argc, char *argv[])
         TFmMain window;
         if (!window.TableCreated()) {
             std::fprintf(stderr, "tavello : pas assez de mémoire pour la table de transposition\n");
+            teardown.status = EXIT_NO_TABLE;
             return EXIT_NO_TABLE;
         }
         window.show();
@@ -266,6 +290,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), QString::fromLocal8Bit(error.what()));
         // The box is the person's notice; the status is the caller's.
+        teardown.status = EXIT_START_UP_FAILED;
         return EXIT_START_UP_FAILED;
     }
     return 0;

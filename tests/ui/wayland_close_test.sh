@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 l'équipe Tavello
+# The game on Wayland, closed from its own keyboard: weston runs in a window of an Xvfb server only
+# to have a keyboard and a pointer, which xdotool drives; the game itself has no X display. Ctrl+Q
+# must end the program with status 0 every time: Qt's Wayland client can deadlock as it tears down,
+# and about one close in four used to leave the process running without its window.
+#   wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL
+set -uo pipefail
+
+usage="usage: wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL"
+tavello=${1:?$usage}
+weston=${2:?$usage}
+xvfb=${3:?$usage}
+xdotool=${4:?$usage}
+. "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+chmod 700 "$work" # a Wayland runtime folder must be the user's alone
+xvfb_pid=
+weston_pid=
+game_pid=
+cleanup() {
+    [[ -n $game_pid ]] && kill -9 "$game_pid" 2>/dev/null
+    [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$work
+socket=tavello-close-test
+CLOSES=12 # at one hang in four, twelve closes all pass by chance once in thirty
+SHOWN_S=3 # for the window to come and the think-free game to settle
+ENDING_S=8 # well above the program's own limit on its teardown
+GAME_SPOT="700 200" # in the game's window, right of the board: no stone falls
+
+# Xvfb picks a free display and writes its number on descriptor 3.
+"$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 50; ++i)); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || { fail "Xvfb did not start: $(head -c 400 "$work/xvfb.log")"; end_checks; }
+export DISPLAY=:$(<"$work/display")
+
+"$weston" --backend=x11-backend.so --socket="$socket" --width=800 --height=600 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+for ((i = 0; i < 100; ++i)); do
+    [[ -S $work/$socket ]] && break
+    sleep 0.1
+done
+[[ -S $work/$socket ]] || { fail "weston did not open its socket: $(tail -c 600 "$work/weston.log")"; end_checks; }
+weston_window=
+for ((i = 0; i < 100; ++i)); do
+    # By the name that xdotool reads back: its search by name does not find weston's window.
+    for window in $("$xdotool" search --name '' 2>/dev/null); do
+        [[ $("$xdotool" getwindowname "$window" 2>/dev/null) == 'Weston Compositor'* ]] && weston_window=$window
+    done
+    [[ -n $weston_window ]] && break
+    sleep 0.1
+done
+[[ -n $weston_window ]] || { fail "weston's window is not on the X screen"; end_checks; }
+
+hung=0
+for ((close = 1; close <= CLOSES; ++close)); do
+    # With Qt's EGL integration, as a desktop runs the game (the CMake test turns the sanitizer
+    # build's leak check off: Mesa's software driver leaves a block that no suppression can name).
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$tavello" >"$work/out" 2>"$work/err" &
+    game_pid=$!
+    sleep "$SHOWN_S"
+    # The X focus to weston's window, then a click that gives the game weston's keyboard.
+    "$xdotool" windowfocus "$weston_window"
+    "$xdotool" mousemove $GAME_SPOT click 1
+    sleep 0.3
+    "$xdotool" key ctrl+q
+    for ((i = 0; i < ENDING_S * 10; ++i)); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        hung=$((hung + 1))
+        kill -9 "$game_pid"
+        wait "$game_pid" 2>/dev/null
+        game_pid=
+        fail "close $close: the program was still running $ENDING_S s after Ctrl+Q"
+        continue
+    fi
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    [[ $status -eq 0 ]] || fail "close $close: status $status after Ctrl+Q: $(head -c 600 "$work/err")"
+done
+echo "wayland_close: $CLOSES closes with Ctrl+Q, $hung left running"
+end_checks
