@@ -5,14 +5,16 @@
 # to have a keyboard and a pointer, which xdotool drives; the game itself has no X display. Ctrl+Q
 # must end the program with status 0 every time: Qt's Wayland client can deadlock as it tears down,
 # and about one close in four used to leave the process running without its window.
-#   wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL
+#   wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL IMPORT CONVERT
 set -uo pipefail
 
-usage="usage: wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL"
+usage="usage: wayland_close_test.sh TAVELLO WESTON XVFB XDOTOOL IMPORT CONVERT"
 tavello=${1:?$usage}
 weston=${2:?$usage}
 xvfb=${3:?$usage}
 xdotool=${4:?$usage}
+import=${5:?$usage}
+convert=${6:?$usage}
 . "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
@@ -30,7 +32,9 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work
 socket=tavello-close-test
 CLOSES=12 # at one hang in four, twelve closes all pass by chance once in thirty
-SHOWN_S=3 # for the window to come and the think-free game to settle
+SHOWN_S=60 # for the window to come, on a machine busy with other tests
+BOARD_COLOUR='#8474F3'
+BOARD_PIXELS=50000 # of about 95,000 between the grid lines
 ENDING_S=8 # well above the program's own limit on its teardown
 GAME_SPOT="700 200" # in the game's window, right of the board: no stone falls
 
@@ -62,28 +66,50 @@ for ((i = 0; i < 100; ++i)); do
 done
 [[ -n $weston_window ]] || { fail "weston's window is not on the X screen"; end_checks; }
 
+# How many pixels of the X screen, which shows weston's, have the board's colour.
+board_pixels() {
+    "$import" -window root png:- 2>/dev/null | "$convert" png:- -alpha off -fill black +opaque "$BOARD_COLOUR" \
+        -fill white -opaque "$BOARD_COLOUR" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+
 hung=0
 for ((close = 1; close <= CLOSES; ++close)); do
     # With Qt's EGL integration, as a desktop runs the game (the CMake test turns the sanitizer
     # build's leak check off: Mesa's software driver leaves a block that no suppression can name).
     env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$tavello" >"$work/out" 2>"$work/err" &
     game_pid=$!
-    sleep "$SHOWN_S"
+    # The board's colour over most of the board: the window is on the screen.
+    board=0
+    for ((i = 0; i < SHOWN_S * 4; ++i)); do
+        board=$(board_pixels)
+        ((${board:-0} >= BOARD_PIXELS)) && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    if ((${board:-0} < BOARD_PIXELS)); then
+        fail "close $close: the board is not on the screen ($board pixels of its colour): $(head -c 600 "$work/err")"
+        break
+    fi
     # The X focus to weston's window, then a click that gives the game weston's keyboard.
     "$xdotool" windowfocus "$weston_window"
     "$xdotool" mousemove $GAME_SPOT click 1
-    sleep 0.3
+    sleep 1
     "$xdotool" key ctrl+q
     for ((i = 0; i < ENDING_S * 10; ++i)); do
         kill -0 "$game_pid" 2>/dev/null || break
         sleep 0.1
     done
     if kill -0 "$game_pid" 2>/dev/null; then
-        hung=$((hung + 1))
+        # A window still there missed the key; one gone has left its process behind.
+        if (($(board_pixels) >= BOARD_PIXELS)); then
+            fail "close $close: the window is still there $ENDING_S s after Ctrl+Q: the key did not reach it"
+        else
+            hung=$((hung + 1))
+            fail "close $close: the window is gone, the program still running $ENDING_S s after Ctrl+Q"
+        fi
         kill -9 "$game_pid"
         wait "$game_pid" 2>/dev/null
         game_pid=
-        fail "close $close: the program was still running $ENDING_S s after Ctrl+Q"
         continue
     fi
     wait "$game_pid"
