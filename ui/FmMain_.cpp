@@ -25,6 +25,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <xcb/xproto.h>
+
 namespace {
 
 const QColor SILVER(192, 192, 192);
@@ -62,16 +64,8 @@ quint64 KeyIdentity(const QKeyEvent &event)
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
 }
 
-// The start of an X key event as xcb hands it on, as the X protocol lays it out.
-struct TXKeyEvent {
-    quint8 responseType;  // the event's type, with the bit of events sent by other clients
-    quint8 keycode;
-    quint16 sequence;
-    quint32 time;  // the server's, in milliseconds
-};
+// An event's type without the bit of events sent by other clients.
 constexpr quint8 X_EVENT_TYPE = 0x7f;
-constexpr quint8 X_KEY_PRESS = 2;
-constexpr quint8 X_KEY_RELEASE = 3;
 
 bool IsPlayKey(const TBoardKey &key)
 {
@@ -709,14 +703,15 @@ bool TXKeyRepeats::nativeEventFilter(const QByteArray &eventType, void *message,
 
 void TXKeyRepeats::Note(const void *xcbEvent)
 {
-    TXKeyEvent event;
+    // A release has the layout of a press; the time is the server's, in milliseconds.
+    xcb_key_press_event_t event;
     std::memcpy(&event, xcbEvent, sizeof event);
-    switch (event.responseType & X_EVENT_TYPE) {
-    case X_KEY_RELEASE:
-        releasedAt[event.keycode] = event.time;
+    switch (event.response_type & X_EVENT_TYPE) {
+    case XCB_KEY_RELEASE:
+        releasedAt[event.detail] = event.time;
         break;
-    case X_KEY_PRESS:
-        repeated[event.keycode] = releasedAt[event.keycode] == event.time;
+    case XCB_KEY_PRESS:
+        repeated[event.detail] = releasedAt[event.detail] == event.time;
         break;
     default:
         break;
