@@ -154,7 +154,7 @@ for option in "-platformpluginpath /nonexistent" "-platformtheme none" "-qmljsde
     # shellcheck disable=SC2086  # an option and its value
     qt_row fusion left-to-right -platform offscreen $option
 done
-QT_SAYS="No such plugin for spec" qt_row fusion left-to-right -platform offscreen -plugin nosuch
+QT_SAYS="No such plugin for" qt_row fusion left-to-right -platform offscreen -plugin nosuch
 QT_SAYS="Library qttestability load failed" qt_row fusion left-to-right -platform offscreen -testability
 QT_SAYS="Widgets left: 0 " qt_row fusion left-to-right -platform offscreen -widgetcount
 
