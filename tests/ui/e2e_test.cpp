@@ -3,12 +3,12 @@
 // End to end: the real program in a real X server (Xvfb on a free display), driven by xdotool,
 // seen through screenshots of the X screen, closed as a window manager's close box does.
 //
-//   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes]
+//   e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes | alt-f4]
 //
 // Prints the measured figures: time to the window on screen, resident memory at rest, time from
 // the close to the end of the program, time for a menu to open in the middle of a long think.
-// With `closes`, the other ways of ending instead: Alt+F4 over an open menu during a think, tried
-// again and again, and the window destroyed by another client.
+// With `closes`, the window destroyed by another client instead; with `alt-f4`, Alt+F4 over an open
+// menu during a think, tried again and again.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -411,9 +411,8 @@ void AliveDuringLongThink(const XServer &screen, Game &game, const QImage &befor
                 think.elapsed() / 1000, ms);
 }
 
-// Alt+F4 over the open menu "Fichier" during a think ends the program every time; so does the
-// window destroyed by another client, at rest and during a think.
-void CloseRows(const XServer &screen, const QString &program)
+// Alt+F4 over the open menu "Fichier" during a think ends the program, tried again and again.
+void AltF4Rows(const XServer &screen, const QString &program)
 {
     qint64 slowestMs = 0;
     for (int attempt = 1; attempt <= ALT_F4_TRIES; ++attempt) {
@@ -440,7 +439,11 @@ void CloseRows(const XServer &screen, const QString &program)
         "e2e: Alt+F4 over the open menu during a think: %d of %d tries ended with status 0, the "
         "slowest after %lld ms\n",
         ALT_F4_TRIES, ALT_F4_TRIES, slowestMs);
+}
 
+// The window destroyed by another client ends the program, at rest and during a think.
+void DestroyedRows(const XServer &screen, const QString &program)
+{
     for (const bool duringThink : {false, true}) {
         Game game;
         Launch(screen, program, game);
@@ -470,7 +473,7 @@ int Finish(QProcess &xvfb, XServer &screen)
 
 }  // namespace
 
-int Test(const QString &program, const QString &output, bool closes)
+int Test(const QString &program, const QString &output, bool closes, bool altF4)
 {
     // Xvfb picks a free display itself and writes its number.
     QProcess xvfb;
@@ -502,8 +505,8 @@ int Test(const QString &program, const QString &output, bool closes)
         Fail(QStringLiteral("cannot open display ") + screen.display);
     }
     std::printf("e2e: Xvfb on display %s\n", qPrintable(screen.display));
-    if (closes) {
-        CloseRows(screen, program);
+    if (closes || altF4) {
+        altF4 ? AltF4Rows(screen, program) : DestroyedRows(screen, program);
         return Finish(xvfb, screen);
     }
 
@@ -603,13 +606,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const bool closes = argc == 4 && QByteArray(argv[3]) == "closes";
-    if (argc != 3 && !closes) {
-        std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes]\n");
+    const bool altF4 = argc == 4 && QByteArray(argv[3]) == "alt-f4";
+    if (argc != 3 && !closes && !altF4) {
+        std::fprintf(stderr, "usage: e2e_test PATH-TO-tavello OUTPUT-DIRECTORY [closes | alt-f4]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
-        return Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), closes);
+        return Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), closes, altF4);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "e2e: FAIL: %s\n", qPrintable(failure.why));
         return 1;
