@@ -36,7 +36,6 @@ SHOWN_S=60 # for the window to come, on a machine busy with other tests
 BOARD_COLOUR='#8474F3'
 BOARD_PIXELS=50000 # of about 95,000 between the grid lines
 ENDING_S=8 # well above the program's own limit on its teardown
-GAME_SPOT="700 200" # in the game's window, right of the board: no stone falls
 
 # Xvfb picks a free display and writes its number on descriptor 3.
 "$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -48,7 +47,10 @@ done
 [[ -s $work/display ]] || { fail "Xvfb did not start: $(head -c 400 "$work/xvfb.log")"; end_checks; }
 export DISPLAY=:$(<"$work/display")
 
-"$weston" --backend=x11-backend.so --socket="$socket" --width=800 --height=600 >"$work/weston.log" 2>&1 &
+# No panel: its launcher, at weston's idea of the pointer, once took a click meant for the game and
+# opened a terminal over it, which then had the keyboard. weston activates each new window itself.
+printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$work/weston.ini"
+"$weston" --config="$work/weston.ini" --backend=x11-backend.so --socket="$socket" --width=800 --height=600 >"$work/weston.log" 2>&1 &
 weston_pid=$!
 for ((i = 0; i < 100; ++i)); do
     [[ -S $work/$socket ]] && break
@@ -90,9 +92,8 @@ for ((close = 1; close <= CLOSES; ++close)); do
         fail "close $close: the board is not on the screen ($board pixels of its colour): $(head -c 600 "$work/err")"
         break
     fi
-    # The X focus to weston's window, then a click that gives the game weston's keyboard.
+    # The X focus to weston's window, whose keyboard weston gave the game as it showed it.
     "$xdotool" windowfocus "$weston_window"
-    "$xdotool" mousemove $GAME_SPOT click 1
     sleep 1
     "$xdotool" key ctrl+q
     for ((i = 0; i < ENDING_S * 10; ++i)); do
