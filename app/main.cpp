@@ -24,6 +24,7 @@
 #include "Application.h"
 #include "CloseOnTerm.h"
 #include "FmMain_.h"
+#include "StrayKeys.h"
 #include "WindowGone.h"
 #include "quote.h"
 
@@ -285,6 +286,7 @@ int main(int argc, char *argv[])
         }
         window.show();
         const TWindowGone gone(&window);
+        const TStrayKeys strayKeys(&window);
         const TCloseOnTerm term(&window);
         application.exec();
     } catch (const std::exception &error) {
