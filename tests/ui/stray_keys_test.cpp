@@ -57,16 +57,16 @@ private slots:
         QTest::addColumn<bool>("toMainWindow");
         QTest::newRow("press for the hidden popup") << quint8(XCB_KEY_PRESS) << Target::HiddenPopup << true << true;
         QTest::newRow("release for the hidden popup") << quint8(XCB_KEY_RELEASE) << Target::HiddenPopup << true << true;
-        QTest::newRow("press for a window no longer ours") << quint8(XCB_KEY_PRESS) << Target::UnknownWindow << true
-                                                             << true;
-        QTest::newRow("press sent by another client") << quint8(XCB_KEY_PRESS | SENT_BY_ANOTHER_CLIENT) << Target::HiddenPopup << true
-                                                        << true;
+        QTest::newRow("press for a window no longer ours")
+            << quint8(XCB_KEY_PRESS) << Target::UnknownWindow << true << true;
+        QTest::newRow("press sent by another client")
+            << quint8(XCB_KEY_PRESS | SENT_BY_ANOTHER_CLIENT) << Target::HiddenPopup << true << true;
         QTest::newRow("press for the open popup") << quint8(XCB_KEY_PRESS) << Target::ShownPopup << true << false;
         QTest::newRow("press for the main window") << quint8(XCB_KEY_PRESS) << Target::MainWindow << true << false;
         QTest::newRow("press once the main window is closed")
             << quint8(XCB_KEY_PRESS) << Target::HiddenPopup << false << false;
-        QTest::newRow("button for the hidden popup") << quint8(XCB_BUTTON_PRESS) << Target::HiddenPopup << true
-                                                       << false;
+        QTest::newRow("button for the hidden popup")
+            << quint8(XCB_BUTTON_PRESS) << Target::HiddenPopup << true << false;
     }
 
     void HandsOnWhatNoShownWindowTakes()
