@@ -36,6 +36,9 @@ SHOWN_S=60 # for the window to come, on a machine busy with other tests
 BOARD_COLOUR='#8474F3'
 BOARD_PIXELS=50000 # of about 95,000 between the grid lines
 ENDING_S=8 # well above the program's own limit on its teardown
+RIGHT_OF_BOARD=60 # from the board's right edge to a spot of the status panel where a click does nothing
+BELOW_BOARD_TOP=40
+OUTSIDE_WESTON="1000 700" # on the X screen, right of and below weston's 800 x 600 window
 
 # Xvfb picks a free display and writes its number on descriptor 3.
 "$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -48,7 +51,7 @@ done
 export DISPLAY=:$(<"$work/display")
 
 # No panel: its launcher, at weston's idea of the pointer, once took a click meant for the game and
-# opened a terminal over it, which then had the keyboard. weston activates each new window itself.
+# opened a terminal over it, which then had the keyboard.
 printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$work/weston.ini"
 "$weston" --config="$work/weston.ini" --backend=x11-backend.so --socket="$socket" --width=800 --height=600 >"$work/weston.log" 2>&1 &
 weston_pid=$!
@@ -68,11 +71,14 @@ for ((i = 0; i < 100; ++i)); do
 done
 [[ -n $weston_window ]] || { fail "weston's window is not on the X screen"; end_checks; }
 
-# How many pixels of the X screen, which shows weston's, have the board's colour.
-board_pixels() {
+# The X screen, which shows weston's, with the board's colour white and all else black, read with
+# ImageMagick's FORMAT.
+board_mask() {
     "$import" -window root png:- 2>/dev/null | "$convert" png:- -alpha off -fill black +opaque "$BOARD_COLOUR" \
-        -fill white -opaque "$BOARD_COLOUR" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+        -fill white -opaque "$BOARD_COLOUR" -format "$1" info: 2>/dev/null
 }
+# How many pixels have the board's colour.
+board_pixels() { board_mask '%[fx:round(mean*w*h)]' || echo 0; }
 
 hung=0
 for ((close = 1; close <= CLOSES; ++close)); do
@@ -92,8 +98,20 @@ for ((close = 1; close <= CLOSES; ++close)); do
         fail "close $close: the board is not on the screen ($board pixels of its colour): $(head -c 600 "$work/err")"
         break
     fi
-    # The X focus to weston's window, whose keyboard weston gave the game as it showed it.
+    # weston places each window where it likes: a click right of the board, found by its colour's
+    # box (WIDTHxHEIGHT+LEFT+TOP), gives the game weston's keyboard.
+    box=$(board_mask '%@')
+    if [[ ! $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+([0-9]+)$ ]]; then
+        fail "close $close: no box of the board's colour on the screen ($box)"
+        break
+    fi
+    spot_x=$((BASH_REMATCH[2] + BASH_REMATCH[1] + RIGHT_OF_BOARD))
+    spot_y=$((BASH_REMATCH[3] + BELOW_BOARD_TOP))
     "$xdotool" windowfocus "$weston_window"
+    # Out of weston's window and in again: weston's X back end learns where the pointer is as it
+    # enters, and before that once drew it at 0,0 and clicked there.
+    "$xdotool" mousemove $OUTSIDE_WESTON
+    "$xdotool" mousemove "$spot_x" "$spot_y" click 1
     sleep 1
     "$xdotool" key ctrl+q
     for ((i = 0; i < ENDING_S * 10; ++i)); do
