@@ -33,6 +33,10 @@ constexpr std::uint8_t OtherColour(std::uint8_t colour) { return std::uint8_t(6 
 inline constexpr int COLUMNS = 7;
 inline constexpr int ROWS = 6;
 inline constexpr int CELLS = COLUMNS * ROWS;  // 42; arrays by cell have CELLS + 1 entries
+// A cell's column and row, both from 0, and the cell at a column and row, as drawn above.
+inline constexpr int ColumnOfCell(int cell) { return (cell - 1) % COLUMNS; }
+inline constexpr int RowOfCell(int cell) { return (cell - 1) / COLUMNS; }
+inline constexpr int CellAt(int column, int row) { return COLUMNS * row + column + 1; }
 inline constexpr int DIRECTIONS = 4;
 inline constexpr int WINDOW_CELLS = 4;  // a window is four cells in a line
 inline constexpr int COLOUR_CODES = 6;

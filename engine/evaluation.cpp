@@ -14,8 +14,6 @@ constexpr int THREAT_PARITY_BONUS = 50;
 constexpr std::int16_t PERSON_ONE = 2, PERSON_TWO = 4, PERSON_THREE = 50;
 constexpr std::int16_t MACHINE_ONE = 2, MACHINE_TWO = 5, MACHINE_THREE = 55;
 
-constexpr int RowOf(int cell) { return (cell - 1) / COLUMNS; }
-
 }  // namespace
 
 // Window values by role, indexed by the sum of the window's codes; mixed windows are worth 0.
@@ -59,7 +57,7 @@ std::int16_t TEngine::EvaluateMove(int column) const
                 continue;
             if (sum == four)
                 return WIN_VALUE;
-            if (sum == threat && RowOf(lastEmpty) % 2 == parity[colour])
+            if (sum == threat && RowOfCell(lastEmpty) % 2 == parity[colour])
                 value += THREAT_PARITY_BONUS;
             value += windowScore[sum];
             sum -= cells[tail];
@@ -172,7 +170,7 @@ void TEngine::PrepareDropPlaces()
             place.keys = PositionKeys(key16[cell][colour], key32[cell][colour]);
             if (cell == 0)
                 continue;  // no stone goes there: it steps nothing
-            const int column = (cell - 1) % COLUMNS;
+            const int column = ColumnOfCell(cell);
             place.topOffsetStep[column] = std::int16_t(COLUMNS * DROP_PLACE_BYTES);
             place.fullBit = cell >= TOP_ROW_START ? std::uint16_t(1 << column) : std::uint16_t(0);
         }

@@ -81,8 +81,7 @@ void PaintChosenColumnMark(QPainter &painter, const QFont &font, const QColor &d
 bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
 
 // Cells are numbered from the bottom-left corner, screen rows from the top.
-int ColumnOf(int cell) { return (cell - 1) % COLUMNS; }
-int ScreenRowOf(int cell) { return ROWS - 1 - (cell - 1) / COLUMNS; }
+int ScreenRowOf(int cell) { return ROWS - 1 - RowOfCell(cell); }
 
 // Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
 constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
@@ -195,7 +194,7 @@ int TBoard::ColumnAt(const QPoint &at)
 
 QRect TBoard::CellRect(int cell)
 {
-    return QRect(BOARD_LEFT + CELL * ColumnOf(cell), BOARD_TOP + CELL * ScreenRowOf(cell), CELL, CELL);
+    return QRect(BOARD_LEFT + CELL * ColumnOfCell(cell), BOARD_TOP + CELL * ScreenRowOf(cell), CELL, CELL);
 }
 
 int TBoard::ColumnCell(int column) const

@@ -28,8 +28,8 @@ QRect OnScreen(const QWidget *host, const QRect &client)
     return host != nullptr ? QRect(host->mapToGlobal(client.topLeft()), client.size()) : client;
 }
 
-// Cells are numbered from the bottom-left corner, as the rows are counted.
-int CellOf(int column, int row) { return COLUMNS * (row - 1) + column + 1; }
+// The cell at a place of the reader's, whose rows count from 1 at the bottom (0 is the column).
+int CellOf(int column, int row) { return CellAt(column, row - 1); }
 
 // The part common to the board's objects: none is a widget, all are read-only.
 class TBoardObject : public QAccessibleInterface {
@@ -407,8 +407,8 @@ void TBoard::TellChangedCells()
             continue;
         }
         toldCells[n] = cells[n];
-        const int column = (n - 1) % COLUMNS;
-        Send(reader->PlaceOf(column, (n - 1) / COLUMNS + 1), QAccessible::NameChanged);
+        const int column = ColumnOfCell(n);
+        Send(reader->PlaceOf(column, RowOfCell(n) + 1), QAccessible::NameChanged);
         Send(reader->PlaceOf(column, 0), QAccessible::NameChanged);
     }
 }

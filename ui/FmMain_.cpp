@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Contrast.h"
 #include "Speech.h"
+#include "XcbEvent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +25,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-
-#include <xcb/xproto.h>
 
 namespace {
 
@@ -64,9 +63,6 @@ quint64 KeyIdentity(const QKeyEvent &event)
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
 }
 
-// An event's type without the bit of events sent by other clients.
-constexpr quint8 X_EVENT_TYPE = 0x7f;
-
 bool IsPlayKey(const TBoardKey &key)
 {
     return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
@@ -81,10 +77,10 @@ void FindLine(const std::uint8_t *cells, int cell, int &first, int &last)
 {
     // Column and row steps of the four directions: horizontal, vertical, diagonal, anti-diagonal.
     constexpr int STEPS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-    const int column = (cell - 1) % COLUMNS;
-    const int row = (cell - 1) / COLUMNS;
+    const int column = ColumnOfCell(cell);
+    const int row = RowOfCell(cell);
     const auto same = [&](int c, int r) {
-        return c >= 0 && c < COLUMNS && r >= 0 && r < ROWS && cells[COLUMNS * r + c + 1] == cells[cell];
+        return c >= 0 && c < COLUMNS && r >= 0 && r < ROWS && cells[CellAt(c, r)] == cells[cell];
     };
     int longest = 0;
     for (const auto &step : STEPS) {
@@ -98,8 +94,8 @@ void FindLine(const std::uint8_t *cells, int cell, int &first, int &last)
         }
         if (back + ahead + 1 > longest) {
             longest = back + ahead + 1;
-            first = COLUMNS * (row - back * step[1]) + column - back * step[0] + 1;
-            last = COLUMNS * (row + ahead * step[1]) + column + ahead * step[0] + 1;
+            first = CellAt(column - back * step[0], row - back * step[1]);
+            last = CellAt(column + ahead * step[0], row + ahead * step[1]);
         }
     }
 }
@@ -695,7 +691,7 @@ bool TFmMain::FirstPress(const QKeyEvent &press)
 
 bool TXKeyRepeats::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType == QByteArrayLiteral("xcb_generic_event_t")) {
+    if (IsXcbEvent(eventType)) {
         Note(message);
     }
     return false;
@@ -706,7 +702,7 @@ void TXKeyRepeats::Note(const void *xcbEvent)
     // A release has the layout of a press; the time is the server's, in milliseconds.
     xcb_key_press_event_t event;
     std::memcpy(&event, xcbEvent, sizeof event);
-    switch (event.response_type & X_EVENT_TYPE) {
+    switch (XcbEventType(xcbEvent)) {
     case XCB_KEY_RELEASE:
         releasedAt[event.detail] = event.time;
         break;

@@ -8,9 +8,6 @@
 
 namespace {
 
-int ColumnOf(int cell) { return (cell - 1) % COLUMNS; }
-int RowOf(int cell) { return (cell - 1) / COLUMNS; }
-
 QString StoneName(std::uint8_t code)
 {
     // As painted: any code but empty and red is a yellow stone.
@@ -19,7 +16,7 @@ QString StoneName(std::uint8_t code)
 
 QString CellPlace(int cell)
 {
-    return QStringLiteral("colonne %1, rangée %2").arg(ColumnOf(cell) + 1).arg(RowOf(cell) + 1);
+    return QStringLiteral("colonne %1, rangée %2").arg(ColumnOfCell(cell) + 1).arg(RowOfCell(cell) + 1);
 }
 
 // Where a line stands: one row or one column named once, a diagonal by its two ends.
@@ -27,17 +24,17 @@ QString LinePlace(int firstCell, int lastCell)
 {
     const int first = std::min(firstCell, lastCell);
     const int last = std::max(firstCell, lastCell);
-    if (RowOf(first) == RowOf(last)) {
+    if (RowOfCell(first) == RowOfCell(last)) {
         return QStringLiteral("colonnes %1 à %2, rangée %3")
-            .arg(ColumnOf(first) + 1)
-            .arg(ColumnOf(last) + 1)
-            .arg(RowOf(first) + 1);
+            .arg(ColumnOfCell(first) + 1)
+            .arg(ColumnOfCell(last) + 1)
+            .arg(RowOfCell(first) + 1);
     }
-    if (ColumnOf(first) == ColumnOf(last)) {
+    if (ColumnOfCell(first) == ColumnOfCell(last)) {
         return QStringLiteral("colonne %1, rangées %2 à %3")
-            .arg(ColumnOf(first) + 1)
-            .arg(RowOf(first) + 1)
-            .arg(RowOf(last) + 1);
+            .arg(ColumnOfCell(first) + 1)
+            .arg(RowOfCell(first) + 1)
+            .arg(RowOfCell(last) + 1);
     }
     return QStringLiteral("en diagonale, de %1 à %2").arg(CellPlace(first), CellPlace(last));
 }
@@ -97,8 +94,8 @@ QString ColumnName(int column, const std::uint8_t *cells)
 {
     QStringList stones;
     int row = 0;
-    for (; row < ROWS && cells[COLUMNS * row + column + 1] != EMPTY; ++row) {
-        stones << StoneName(cells[COLUMNS * row + column + 1]);
+    for (; row < ROWS && cells[CellAt(column, row)] != EMPTY; ++row) {
+        stones << StoneName(cells[CellAt(column, row)]);
     }
     const int free = ROWS - row;
     stones << (free == 0   ? QStringLiteral("pleine")
@@ -110,8 +107,8 @@ QString ColumnName(int column, const std::uint8_t *cells)
 QString CellName(int cell, std::uint8_t code)
 {
     return QStringLiteral("Colonne %1, rangée %2 : %3")
-        .arg(ColumnOf(cell) + 1)
-        .arg(RowOf(cell) + 1)
+        .arg(ColumnOfCell(cell) + 1)
+        .arg(RowOfCell(cell) + 1)
         .arg(StoneName(code));
 }
 

@@ -8,12 +8,9 @@
 
 #include <algorithm>
 
-#include <xcb/xproto.h>
+#include "XcbEvent.h"
 
 namespace {
-
-// The top bit of an event's type marks one sent by another client rather than by the server.
-constexpr std::uint8_t SENT_EVENT_BIT = 0x80;
 
 bool IsShown(xcb_window_t id)
 {
@@ -34,11 +31,10 @@ TStrayKeys::~TStrayKeys() { QCoreApplication::instance()->removeNativeEventFilte
 
 bool TStrayKeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType != "xcb_generic_event_t" || mainWindow.isNull() || !mainWindow->isVisible()) {
+    if (!IsXcbEvent(eventType) || mainWindow.isNull() || !mainWindow->isVisible()) {
         return false;
     }
-    auto *event = static_cast<xcb_generic_event_t *>(message);
-    const std::uint8_t type = event->response_type & ~SENT_EVENT_BIT;
+    const std::uint8_t type = XcbEventType(message);
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }

@@ -4,14 +4,7 @@
 
 #include <QCoreApplication>
 
-#include <xcb/xproto.h>
-
-namespace {
-
-// The top bit of an event's type marks one sent by another client rather than by the server.
-constexpr std::uint8_t SENT_EVENT_BIT = 0x80;
-
-}  // namespace
+#include "XcbEvent.h"
 
 TWindowGone::TWindowGone(QWidget *window) : watched(window)
 {
@@ -22,11 +15,7 @@ TWindowGone::~TWindowGone() { QCoreApplication::instance()->removeNativeEventFil
 
 bool TWindowGone::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType != "xcb_generic_event_t" || watched.isNull()) {
-        return false;
-    }
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & ~SENT_EVENT_BIT) != XCB_DESTROY_NOTIFY) {
+    if (!IsXcbEvent(eventType) || watched.isNull() || XcbEventType(message) != XCB_DESTROY_NOTIFY) {
         return false;
     }
     const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
