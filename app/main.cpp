@@ -71,6 +71,14 @@ constexpr QtOption QT_OPTIONS[] = {
     {"dialogs", true},       {"fontengine", true},
 };
 
+bool TakesValue(const QString &name)
+{
+    for (const QtOption &option : QT_OPTIONS)
+        if (name == QLatin1StringView(option.name.data(), qsizetype(option.name.size())))
+            return option.takesValue;
+    return false;
+}
+
 constexpr std::string_view HELP_NAMES[] = {"h", "help"};
 constexpr std::string_view VERSION_NAMES[] = {"v", "version"};
 
@@ -183,9 +191,9 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     std::map<QString, qsizetype> used;
     for (const QString &name : parser.optionNames()) {
         commandLine.qtArguments.push_back("-" + name.toLatin1());
-        const QStringList values = parser.values(name);
-        if (!values.isEmpty())
-            commandLine.qtArguments.push_back(values.at(used[name]++).toLocal8Bit());
+        // Qt 6.8 and later warn when a flag is asked for its values.
+        if (TakesValue(name))
+            commandLine.qtArguments.push_back(parser.values(name).at(used[name]++).toLocal8Bit());
     }
     return commandLine;
 }

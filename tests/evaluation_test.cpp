@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // Scoring a dropped stone from the four-cell windows through it.
+#include <algorithm>
 #include <random>
 
 #include "engine_fixture.h"

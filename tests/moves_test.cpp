@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // Move lists: the centre-first order, the table move brought to the front, the sorted root list.
+#include <algorithm>
 #include <cstring>
 
 #include "engine_fixture.h"

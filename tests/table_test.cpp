@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 // The transposition table: the eight slots of a position, the replacement rule and the counters.
 // Positions are given here by their two keys alone.
+#include <algorithm>
 #include <cstring>
 #include <random>
 
