@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 l'équipe Tavello
-# Checks that every tracked C++ file is as clang-format 14 lays it out with the tree's
+# Checks that every tracked C++ file is as clang-format 19 lays it out with the tree's
 # .clang-format; prints the difference for each file that is not, and fails if any is not.
 #   scripts/check-format.sh [CLANG-FORMAT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-clang_format=${1:-clang-format-14}
+clang_format=${1:-clang-format-19}
 if ! command -v "$clang_format" >/dev/null 2>&1; then
-    echo "check-format: $clang_format is not installed (Debian package clang-format-14)" >&2
+    echo "check-format: $clang_format is not installed (Debian package clang-format-19)" >&2
     exit 1
 fi
 

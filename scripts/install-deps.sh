@@ -69,8 +69,9 @@ install_missing() {
     }
 }
 
-# What building the game needs (libxcb1-dev: the X protocol's headers, no library).
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
+# What building the game needs (libxcb1-dev: the X protocol's headers, no library; make: GCC 14
+# runs the link-time optimisation's jobs in parallel through it, else serially with a warning).
+BUILD_PACKAGES=(g++ make cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
 # What running it adds: Qt's Wayland platform, for a desktop with no X server.
 RUN_PACKAGES=(qt6-wayland)
 # What the tests add: GoogleTest; Qt's private headers, through which the accessibility test turns
@@ -78,8 +79,9 @@ RUN_PACKAGES=(qt6-wayland)
 # session bus, the accessibility bus and Python's client of it; a Wayland compositor that runs
 # without a screen; the French locale's sources, compiled by the tests that need them; the checkers
 # of the desktop entry, the metainfo, the man pages and the licence headers (reuse, on the files git
-# tracks); the layout check; the screen reader, its speech and a window manager for the test that
-# listens to it.
+# tracks) and the SVG loader with which AppStream's compose renders the icon; the layout check, in
+# the one clang-format version that Debian 12 and 13 both carry; the screen reader, its speech and
+# a window manager for the test that listens to it.
 TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
-    python3-pyatspi weston locales desktop-file-utils appstream appstream-compose man-db reuse git
-    clang-format-14 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
+    python3-pyatspi weston locales desktop-file-utils appstream appstream-compose librsvg2-common man-db reuse
+    git clang-format-19 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)

@@ -20,7 +20,7 @@
 namespace {
 
 // What a screen reader would say, in order: "focus: NAME" for a focus event on the board, "news:
-// TEXT" for a notification shown.
+// TEXT" for a notification shown or an announcement.
 QStringList said;
 // The objects of the focus events, and of the name changes, in order with them.
 QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
@@ -35,6 +35,12 @@ void Listen(QAccessibleEvent *event)
     if (event->type() == QAccessible::ObjectShow && object->role() == QAccessible::Notification) {
         said << QStringLiteral("news: ") + object->text(QAccessible::Name);
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Where Qt has announcements, the news goes out as one instead of a notification shown.
+    if (event->type() == QAccessible::Announcement) {
+        said << QStringLiteral("news: ") + static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+    }
+#endif
     if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged) {
         heard.append({event->type(), object});
     }

@@ -4,8 +4,9 @@
 # an AT-SPI bus of its own, seen with pyatspi as Orca sees it. What Orca says is orca_test.py's;
 # this test checks what a listener of the bus finds that Orca does not say: the list "Plateau" of
 # 7 columns with their 6 cells each, counted from the bottom and placed on the screen, the cells'
-# names kept up to date in the bus client's cache, and a notification shown for each piece of news
-# (the event Orca speaks), each in an object whose name is still that news when it is read.
+# names kept up to date in the bus client's cache, and for each piece of news the event Orca speaks:
+# under Qt 6.4 a notification shown, in an object whose name is still that news when it is read;
+# under Qt 6.8 and later an announcement, which carries its text.
 # Run inside dbus-run-session, with the system's Python:
 #
 #   dbus-run-session -- /usr/bin/python3 atspi_test.py PATH-TO-tavello PATH-TO-at-spi-bus-launcher
@@ -106,7 +107,13 @@ def main(program, bus_launcher):
                 return
             shown.append((event.source, event.source.name))
 
+        def on_announcement(event):
+            # Qt 6.8 and later announce the news instead: the text comes with the event, no object
+            # holds it to go stale.
+            shown.append((None, str(event.any_data)))
+
         pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
         # As a screen reader does: the client then also has the changes of names, which keep its
         # cache up to date. Before the program starts, so that it knows from its start that they
         # are listened to.
@@ -198,7 +205,7 @@ def main(program, bus_launcher):
         if not wait_for(60, lambda: len(replies()) >= 2, pump):
             raise Failure("no second reply of the machine within 60 s: %s" % [n for _, n in shown])
         for source, name in shown:
-            if fresh_name(source) != name:
+            if source is not None and fresh_name(source) != name:
                 stale.append("shown as %r, now %r" % (name, source.name))
         if not any("Vous jouez en colonne 3" in name for _, name in shown):
             raise Failure("the stone played in column 3 was not in the news: %s" % [n for _, n in shown])

@@ -142,7 +142,9 @@ void FmMainThinkTest::midIterationEventsHandled()
             QTest::mouseClick(w->MainMenu1, Qt::LeftButton, {},
                               w->MainMenu1->actionGeometry(w->Niveau1->menuAction()).center());
             seen.menuOpen = w->Niveau1->isVisible();
-            QTest::mouseClick(w->Niveau1, Qt::LeftButton, {}, w->Niveau1->actionGeometry(w->N5sec1).center());
+            // Chosen by the keyboard: from Qt 6.8 on, a menu drops a synthetic click this soon after it opened.
+            w->Niveau1->setActiveAction(w->N5sec1);
+            QTest::keyClick(w->Niveau1, Qt::Key_Return);
             seen.timeLimit = w->engine.timeLimit;
         });
     });

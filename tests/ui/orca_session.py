@@ -16,6 +16,8 @@ import tty
 
 # "TIME - SPEECH OUTPUT: 'text'", the voice's settings sometimes after it.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*\{.*\})?\s*$")
+# Orca's own word that it hears focus changes; Orca 48 greets before it registers its listeners.
+LISTENING = re.compile(r"EVENT MANAGER: registering listener for: object:state-changed:focused", re.IGNORECASE)
 LOCALE = "fr_FR.UTF-8"
 
 
@@ -143,6 +145,7 @@ class Orca:
         self.desktop = desktop
         self.log = desktop.path("orca.log")
         self.lines = []  # every SPEECH OUTPUT line so far
+        self.listening = False
         self.read_upto = 0
         # Orca writes its debug file through a buffer, flushed every few kilobytes; to a terminal,
         # Python flushes at each line. So the file is a pseudo-terminal, drained into the log.
@@ -153,9 +156,11 @@ class Orca:
         self.drain.start()
         self.process = desktop.start(["orca", "-u", desktop.path("prefs"), "--debug-file", os.ttyname(slave)],
                                      stderr=open(desktop.path("orca.stderr"), "w"))
-        # Orca greets once its speech works.
+        # Orca greets once its speech works, and serves a program once it listens to the bus.
         if not self.wait_speech(lambda lines: len(lines) > 0, 60):
             raise Failure("Orca said nothing at its start; see %s" % desktop.path("orca.stderr"))
+        if not wait_for(60, lambda: self.listening or self.check_alive()):
+            raise Failure("Orca never told that it listens to focus changes; see %s" % self.log)
 
     def read_terminal(self):
         pending = b""
@@ -171,9 +176,12 @@ class Orca:
                 pending += chunk
                 *whole, pending = pending.split(b"\n")
                 for line in whole:
-                    match = SPEECH.search(line.decode("utf-8", "replace").rstrip("\r"))
+                    text = line.decode("utf-8", "replace").rstrip("\r")
+                    match = SPEECH.search(text)
                     if match:
                         self.lines.append(match.group(1))
+                    elif LISTENING.search(text):
+                        self.listening = True
 
     def take(self):
         """The SPEECH OUTPUT lines said since the last call."""

@@ -242,7 +242,10 @@ def row_key_while_thinking_and_after_the_end(game):
 
 
 def row_held_return(game):
-    game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said))
+    # Still "Machine / Joueur": the key is held once the machine's opening move is heard, not during
+    # the think before it, when a key rightly plays nothing.
+    game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said) and machine_moves(said),
+             seconds=REPLY_SECONDS)
     game.desktop.xdotool("keydown", "Return")
     time.sleep(4)
     game.desktop.xdotool("keyup", "Return")
