@@ -222,7 +222,7 @@ void AccessibleTest::structure()
         }
     }
     // The news, after the list, never focused.
-    QAccessibleInterface *news = w->client->board.News();
+    QAccessibleInterface *news = w->client->accessible.News();
     QCOMPARE(news->role(), QAccessible::Notification);
     QCOMPARE(news->parent(), client);
     QVERIFY(client->indexOfChild(news) > client->indexOfChild(list));
@@ -384,7 +384,7 @@ void AccessibleTest::personAndMachineSpoken()
     before[4] = RED;
     const int machine = NewStoneColumn(before, w->engine.cells);
     QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(4, machine)}));
-    QCOMPARE(w->client->board.LatestNews(), Reply(4, machine));
+    QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(4, machine));
 
     // Return after Left plays the column the reader is on; the digit of another column moves
     // the focus there first.
