@@ -323,8 +323,9 @@ void TFmMain::AddShortcuts()
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
     // fires while a box is open: the box is modal.
     // Ctrl+Q, and Alt+F4, which a window manager takes for its close box but which reaches the
-    // program when none runs or when an open menu holds the keyboard. Also while a menu is open,
-    // whose popup is then the active window.
+    // program when none runs or when an open menu holds the keyboard; application-wide, so that
+    // they fire while a menu's popup is the active window. Over a menu, X's F4 reaches the window
+    // only through the mend in ui/platform/ClosedMenuKeys.h.
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
         auto *quit = new QShortcut(keys, this);
         quit->setContext(Qt::ApplicationShortcut);

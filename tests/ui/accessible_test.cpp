@@ -432,6 +432,12 @@ void AccessibleTest::endsSpoken_data()
     QTest::newRow("the machine, red, wins")
         << false << "12121" << 6 << "Rouge gagne"
         << QStringList{thinks.arg(6), "Rouge gagne : la machine a gagné, colonne 1, rangées 1 à 4."};
+    QTest::newRow("the person wins on a diagonal")
+        << true << "1223433454" << 4 << "Rouge gagne"
+        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 1, rangée 1 à colonne 4, rangée 4."};
+    QTest::newRow("the person wins on an anti-diagonal")
+        << true << "7665455434" << 4 << "Rouge gagne"
+        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 7, rangée 1 à colonne 4, rangée 4."};
     QTest::newRow("the person wins on a row")
         << true << "112233" << 4 << "Rouge gagne"
         << QStringList{"Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1."};
