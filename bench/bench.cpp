@@ -17,14 +17,12 @@
 #include <vector>
 
 #include "engine.h"
+#include "exit_status.h"
 #include "position.h"
 #include "quote.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_NO_TABLE = 1;
-constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int MAX_SECONDS = 3600;
 constexpr int DECIMAL_BASE = 10;
 
@@ -69,7 +67,7 @@ struct Limits {
 [[noreturn]] void Fail(const std::string &message)
 {
     std::fprintf(stderr, "tavello-bench: %s\n", message.c_str());
-    std::exit(EXIT_USAGE);
+    std::exit(exit_status::USAGE);
 }
 
 int ParseNumber(const std::string &option, const char *text, int lowest, int highest)
@@ -233,7 +231,7 @@ int FinishOutput(int status)
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tavello-bench: cannot write the output: %s\n",
                      errno != 0 ? std::strerror(errno) : "write error");
-        return EXIT_WRITE_FAILED;
+        return exit_status::FAILED;
     }
     return status;
 }
@@ -266,7 +264,7 @@ int Run(int argc, char **argv)
     engine.InitLineTables();
     if (!engine.CreateTable()) {
         std::fprintf(stderr, "tavello-bench: cannot allocate the transposition table\n");
-        return EXIT_NO_TABLE;
+        return exit_status::FAILED;
     }
     engine.timeLimit = 2;
     if (command == "bench")

@@ -19,7 +19,8 @@ public:
     // Queues `code` for the window and returns at once; it is handled later, from the event queue.
     virtual void PostNotification(int code) = 0;
     virtual void SetVariationText(const char *text) = 0;
-    // Handles the events waiting in the queue; the only point where the window runs during a think.
+    // Handles the events waiting in the queue; called after each iteration, once its best line is
+    // shown. Inside an iteration the window runs from ProcessEventsDuringSearch.
     virtual void ProcessPendingEvents() = 0;
     // Called from inside an iteration, every POLL_INTERVAL nodes, so that the window can repaint,
     // open its menus and be closed while a long iteration runs. It must not change the position:

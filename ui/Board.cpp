@@ -2,17 +2,13 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Board.h"
 
+#include "Colours.h"
 #include "Contrast.h"
 
-#include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -30,9 +26,6 @@ constexpr int GRID_PEN = 2;
 const QRect BOARD_RECT(QPoint(BOARD_LEFT, BOARD_TOP), QPoint(BOARD_RIGHT - 1, BOARD_BOTTOM - 1));
 
 const QColor BOARD_COLOUR(132, 116, 243);
-const QColor SILVER(192, 192, 192);
-const QColor RED_STONE(255, 0, 0);
-const QColor YELLOW_STONE(255, 255, 0);
 
 constexpr int STONE = 44;       // a stone's width and height, outline included
 constexpr int STONE_INSET = 3;  // from its cell's top-left grid lines
@@ -83,49 +76,7 @@ bool CopiesExactly(qreal ratio) { return ratio == std::floor(ratio); }
 // Cells are numbered from the bottom-left corner, screen rows from the top.
 int ScreenRowOf(int cell) { return ROWS - 1 - RowOfCell(cell); }
 
-// Keys of the unshifted top row of a French keyboard, in the order of the digits 1 to 7 they carry.
-constexpr int FRENCH_TOP_ROW[COLUMNS] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
-                                         Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave};
-
 }  // namespace
-
-TBoardKey BoardKeyOf(int key, Qt::KeyboardModifiers modifiers)
-{
-    // The keypad's arrows, digits and Enter carry the keypad modifier; Ctrl, Alt and Meta make
-    // shortcuts and menu accelerators.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return {};
-    }
-    if (key >= Qt::Key_1 && key <= Qt::Key_7) {
-        return {TBoardKey::PlayColumn, key - Qt::Key_1};
-    }
-    // With Shift the other keys' characters come from other keys of other keyboards (Shift+7
-    // gives & on a US one).
-    if (modifiers & Qt::ShiftModifier) {
-        return {};
-    }
-    switch (key) {
-    case Qt::Key_Left:
-        return {TBoardKey::Left};
-    case Qt::Key_Right:
-        return {TBoardKey::Right};
-    case Qt::Key_Up:
-        return {TBoardKey::Up};
-    case Qt::Key_Down:
-        return {TBoardKey::Down};
-    case Qt::Key_R:
-        return {TBoardKey::ReadThinking};
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        return {TBoardKey::PlayChosen};
-    default:
-        break;
-    }
-    const int *const end = std::end(FRENCH_TOP_ROW);
-    const int *const found = std::find(std::begin(FRENCH_TOP_ROW), end, key);
-    return found == end ? TBoardKey{} : TBoardKey{TBoardKey::PlayColumn, int(found - std::begin(FRENCH_TOP_ROW))};
-}
 
 void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColour)
 {
@@ -215,54 +166,3 @@ bool TBoard::Full() const
     }
     return true;
 }
-
-namespace {
-
-// The client area's interface for screen readers, with the board's list and news among its children.
-QAccessibleInterface *ClientAreaAccessible(const QString &, QObject *object)
-{
-    auto *area = qobject_cast<TClientArea *>(object);
-    return area != nullptr ? area->board.NewHostInterface() : nullptr;
-}
-
-}  // namespace
-
-TClientArea::TClientArea(QWidget *parent, const std::uint8_t *cells) : QWidget(parent), board(cells, this)
-{
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(ClientAreaAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
-    // The only widget of the window that takes the focus: the board's keys come here.
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void TClientArea::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    emit Painting(painter);
-}
-
-void TClientArea::mousePressEvent(QMouseEvent *event)
-{
-    emit Pressed(event->button(), event->modifiers(), event->position().toPoint());
-}
-
-// Neither focus handler calls QWidget's, which repaints for a focus frame: none is drawn here.
-void TClientArea::focusInEvent(QFocusEvent *)
-{
-    // Qt tells a screen reader of this widget's focus after this handler returns; the chosen
-    // place's comes after that, so that the reader is left on it.
-    board.FocusReturned();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus()) {
-                board.AnnounceAgain();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void TClientArea::focusOutEvent(QFocusEvent *) {}

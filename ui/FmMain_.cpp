@@ -3,9 +3,10 @@
 #include "FmMain_.h"
 
 #include "Application.h"
+#include "Colours.h"
 #include "Contrast.h"
-#include "Speech.h"
-#include "XcbEvent.h"
+#include "Sentences.h"
+#include "WinningLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,13 +24,10 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace {
 
-const QColor SILVER(192, 192, 192);
-const QColor RED_STONE(255, 0, 0);
 const QColor BEST_LINE_BLUE(0, 0, 255);
 
 QFont WindowFont()
@@ -53,51 +51,27 @@ void SetAutoSizeCaption(QLabel *label, const char *text)
     label->adjustSize();
 }
 
-// Set in a held key's identity when the platform gave no scan code (keys a program sends itself),
-// to tell the Qt key it then holds from a scan code.
-constexpr quint64 QT_KEY_IDENTITY = quint64(1) << 32;
-
-// One physical key, the same in its press and its release whatever the modifiers do in between.
-quint64 KeyIdentity(const QKeyEvent &event)
+// The column whose top has moved since `topsBefore`, or -1: the machine's stone, unless its think
+// was stopped.
+int ColumnPlayed(const TEngine &engine, const std::int16_t (&topsBefore)[COLUMNS])
 {
-    return event.nativeScanCode() != 0 ? event.nativeScanCode() : QT_KEY_IDENTITY | quint32(event.key());
-}
-
-bool IsPlayKey(const TBoardKey &key)
-{
-    return key.action == TBoardKey::PlayChosen || key.action == TBoardKey::PlayColumn;
-}
-
-// The column tops of an empty board, against which the machine's opening stone is found.
-constexpr std::int16_t EMPTY_TOPS[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
-
-// The longest line of `cell`'s colour through `cell`, four or more stones for a winning one: its two
-// end cells.
-void FindLine(const std::uint8_t *cells, int cell, int &first, int &last)
-{
-    // Column and row steps of the four directions: horizontal, vertical, diagonal, anti-diagonal.
-    constexpr int STEPS[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-    const int column = ColumnOfCell(cell);
-    const int row = RowOfCell(cell);
-    const auto same = [&](int c, int r) {
-        return c >= 0 && c < COLUMNS && r >= 0 && r < ROWS && cells[CellAt(c, r)] == cells[cell];
-    };
-    int longest = 0;
-    for (const auto &step : STEPS) {
-        int back = 0;
-        while (same(column - (back + 1) * step[0], row - (back + 1) * step[1])) {
-            ++back;
-        }
-        int ahead = 0;
-        while (same(column + (ahead + 1) * step[0], row + (ahead + 1) * step[1])) {
-            ++ahead;
-        }
-        if (back + ahead + 1 > longest) {
-            longest = back + ahead + 1;
-            first = CellAt(column - back * step[0], row - back * step[1]);
-            last = CellAt(column + ahead * step[0], row + ahead * step[1]);
+    for (int column = 0; column < COLUMNS; ++column) {
+        if (engine.colTop[column] != topsBefore[column]) {
+            return column;
         }
     }
+    return -1;
+}
+
+// The column of the machine's opening stone, the only stone on the board.
+int OpeningColumn(const TEngine &engine)
+{
+    for (int column = 0; column < COLUMNS; ++column) {
+        if (engine.colTop[column] != CellAt(column, 0)) {
+            return column;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -108,22 +82,9 @@ QPoint WindowPlacement(const QSize &size, const QRect &available)
     return QPoint(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
-TShape::TShape(QWidget *parent, const QColor &fill) : QWidget(parent), brush(fill) {}
-
-void TShape::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const int diameter = qMin(width(), height());
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(brush);
-    // A 1-pixel outline covers one pixel more than the rectangle in each direction.
-    painter.drawEllipse(QRect((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1));
-}
-
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
 {
     LoadResources();
-    qApp->installNativeEventFilter(&xRepeats);
     // The layout names the fonts of the machine it was drawn on; Liberation Sans has their metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -136,17 +97,15 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
         return;
     }
     tableCreated = true;
-    engine.timeLimit = 2;  // the level checked at start, "2 sec (facile)"
     engine.NewGame(RED);
     // Said once the window is shown and the board has the keyboard.
-    client->board.TellOnReturn(NewGameSentence(true));
+    client->news.TellOnReturn(NewGameSentence(true));
     FormCreate();
 }
 
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
-    qApp->removeNativeEventFilter(&xRepeats);
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink({});
     }
@@ -219,7 +178,7 @@ void TFmMain::BuildLayout()
     N20sec1 = AddLevel("N20sec1", 20, QStringLiteral("20 sec (serieux)"));
     N30sec1 = AddLevel("N30sec1", 30, QStringLiteral("30 sec (bon)"));
     N1min1 = AddLevel("N1min1", 60, QStringLiteral("1 min (fou)"));
-    N2sec1->setChecked(true);
+    choix_niveau(N2sec1);  // the level at start
 
     client = new TClientArea(this, engine.cells);
     client->setObjectName(QStringLiteral("client"));
@@ -364,8 +323,9 @@ void TFmMain::AddShortcuts()
     // On the window, not on the menu actions: Qt would print them beside the menus' texts. None
     // fires while a box is open: the box is modal.
     // Ctrl+Q, and Alt+F4, which a window manager takes for its close box but which reaches the
-    // program when none runs or when an open menu holds the keyboard. Also while a menu is open,
-    // whose popup is then the active window.
+    // program when none runs or when an open menu holds the keyboard; application-wide, so that
+    // they fire while a menu's popup is the active window. Over a menu, X's F4 reaches the window
+    // only through the mend in ui/platform/ClosedMenuKeys.h.
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
         auto *quit = new QShortcut(keys, this);
         quit->setContext(Qt::ApplicationShortcut);
@@ -373,7 +333,7 @@ void TFmMain::AddShortcuts()
     }
     // A new game in which the person keeps the current colour; StartGame refuses it during a think.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    connect(newGame, &QShortcut::activated, this, [this] { StartGame(personPlaysRed != 0 ? RED : YELLOW); });
+    connect(newGame, &QShortcut::activated, this, [this] { StartGame(PersonColour()); });
     // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
@@ -385,7 +345,6 @@ void TFmMain::FormCreate()
     if (auto *application = qobject_cast<TApplication *>(qApp)) {
         application->SetExceptionSink([this](const QString &message) { ShowMessageWhenIdle(message); });
     }
-    checkedLevelItem = N2sec1;
 }
 
 void TFmMain::Quitter1Click() { close(); }
@@ -406,25 +365,27 @@ void TFmMain::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y
 void TFmMain::MoveChosenColumn(int step)
 {
     TBoard &board = client->board;
+    TBoardNews &news = client->news;
     const int column = board.ChosenColumn() + step;
     if (column < 0 || column >= COLUMNS) {
-        board.Tell(EdgeSentence(board.ChosenColumn()));
+        news.Tell(EdgeSentence(board.ChosenColumn()));
         return;
     }
     board.ChooseColumn(column);
-    board.Tell();
+    news.Tell();
 }
 
 void TFmMain::MoveChosenRow(int step)
 {
     TBoard &board = client->board;
+    TBoardNews &news = client->news;
     const int row = board.ChosenRow() + step;
     if (row < 0 || row > ROWS) {
-        board.Tell(ColumnEndSentence(step > 0));
+        news.Tell(ColumnEndSentence(step > 0));
         return;
     }
     board.ChooseRow(row);
-    board.Tell();
+    news.Tell();
 }
 
 void TFmMain::keyPressEvent(QKeyEvent *event)
@@ -436,32 +397,33 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     }
     // A key held down through the machine's reply, or that closed "Coup impossible", must not play
     // again.
-    const bool firstPress = IsPlayKey(key) && FirstPress(*event);
+    const bool firstPress = key.Plays() && heldKeys.FirstPress(*event);
     // A menu open passes on to the window the keys it has no use for: they do nothing, the menu
     // being what is read then (a box keeps its keys to itself).
     if (QApplication::activePopupWidget() != nullptr) {
         return;
     }
     TBoard &board = client->board;
+    TBoardNews &news = client->news;
     if (key.action == TBoardKey::ReadThinking) {
-        board.Tell(
+        news.Tell(
             ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text()));
         return;
     }
     // While the machine thinks the chosen column stays where it is, and nothing is played; each
     // key says why, once however long it is held.
     if (thinking || machineTurnPending) {
-        if (IsPlayKey(key) ? firstPress : !event->isAutoRepeat()) {
-            board.Tell(StillThinkingSentence());
+        if (key.Plays() ? firstPress : !event->isAutoRepeat()) {
+            news.Tell(StillThinkingSentence());
         }
         return;
     }
-    if (IsPlayKey(key) && !firstPress) {
+    if (key.Plays() && !firstPress) {
         return;
     }
     // Over by a win, or by a full board, after which the person would still be to move.
-    if (IsPlayKey(key) && (engine.humanToMove == 0 || board.Full())) {
-        board.Tell(GameOverSentence());
+    if (key.Plays() && (engine.humanToMove == 0 || board.Full())) {
+        news.Tell(GameOverSentence());
         return;
     }
     board.MarkChosenColumn();
@@ -495,11 +457,12 @@ void TFmMain::PlayColumn(int column)
         return;
     }
     TBoard &board = client->board;
+    TBoardNews &news = client->news;
     // The column played, by any means, is where Left and Right go on from.
     board.ChooseColumn(column);
     if (engine.PlayHumanMove(column) != 0) {
         // The box is read first; the column is said once it is closed.
-        board.TellOnReturn(FullColumnSentence(column));
+        news.TellOnReturn(FullColumnSentence(column));
         ShowMessage(QStringLiteral("Coup impossible"));
         return;
     }
@@ -507,33 +470,30 @@ void TFmMain::PlayColumn(int column)
     TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
-void TFmMain::TellNewGame() { client->board.Tell(NewGameSentence(personPlaysRed != 0)); }
+void TFmMain::TellNewGame() { client->news.Tell(NewGameSentence(personPlaysRed != 0)); }
 
-void TFmMain::TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS])
+void TFmMain::TellMachineStone(int column)
 {
-    for (int column = 0; column < COLUMNS; ++column) {
-        if (engine.colTop[column] != topsBefore[column]) {
-            TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
-                      personColumn >= 0 ? ReplySentence(personColumn, column) : OpeningMoveSentence(column));
-            return;
-        }
+    if (column < 0) {
+        return;
     }
+    TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
+              personColumn >= 0 ? ReplySentence(personColumn, column) : OpeningMoveSentence(column));
 }
 
 void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
 {
     TBoard &board = client->board;
+    TBoardNews &news = client->news;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
-        int first = cell;
-        int last = cell;
-        FindLine(engine.cells, cell, first, last);
+        const TLineEnds line = LongestLineThrough(engine.cells, cell);
         // The winner's box comes next; where the four stands is said once it is closed.
-        board.TellOnReturn(WinSentence(colour, colour == PersonColour(), first, last));
+        news.TellOnReturn(WinSentence(colour, colour == PersonColour(), line.first, line.last));
     } else if (board.Full()) {
-        board.Tell(DrawSentence());
+        news.Tell(DrawSentence());
     } else {
-        board.Tell(sentence);
+        news.Tell(sentence);
     }
 }
 
@@ -579,7 +539,7 @@ void TFmMain::StartGame(std::uint8_t person)
             Qt::QueuedConnection);
         // The machine has red: NewGame plays its first stone before it returns, without the busy cursor.
         RunThink([this] { engine.NewGame(YELLOW); });
-        TellMachineStone(EMPTY_TOPS);
+        TellMachineStone(OpeningColumn(engine));
     }
     RepaintBoard();
     ShowDeferredMessages();
@@ -659,94 +619,8 @@ bool TFmMain::HandleAppMessage(QEvent *message)
 
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    NoteKeyElsewhere(watched, event);
+    heldKeys.Note(this, watched, event);
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
-}
-
-bool TFmMain::FirstPress(const QKeyEvent &press)
-{
-    if (press.isAutoRepeat()) {
-        return false;
-    }
-    const quint64 identity = KeyIdentity(press);
-    for (THeldKey &held : heldPlayKeys) {
-        if (held.identity == identity) {
-            // X repeats a held key as a release and a press at the same time, which Qt reports as
-            // such, not as a repeat, when the press had not come in yet at the release. Keys with
-            // no scan code do not come from a keyboard, and may come within the same millisecond.
-            bool released =
-                held.releasedAt.has_value() && (*held.releasedAt != press.timestamp() || press.nativeScanCode() == 0);
-            if (press.timestamp() == 0 && press.nativeScanCode() != 0) {
-                // A copy handed on while a screen reader listens to the keys, without X's time;
-                // the release of a key that closed a box may not come at all.
-                released = !xRepeats.Repeated(press.nativeScanCode());
-            }
-            held.releasedAt.reset();
-            return released;
-        }
-    }
-    heldPlayKeys.append({identity, std::nullopt});
-    return true;
-}
-
-bool TXKeyRepeats::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
-{
-    if (IsXcbEvent(eventType)) {
-        Note(message);
-    }
-    return false;
-}
-
-void TXKeyRepeats::Note(const void *xcbEvent)
-{
-    // A release has the layout of a press; the time is the server's, in milliseconds.
-    xcb_key_press_event_t event;
-    std::memcpy(&event, xcbEvent, sizeof event);
-    switch (XcbEventType(xcbEvent)) {
-    case XCB_KEY_RELEASE:
-        releasedAt[event.detail] = event.time;
-        break;
-    case XCB_KEY_PRESS:
-        repeated[event.detail] = releasedAt[event.detail] == event.time;
-        break;
-    default:
-        break;
-    }
-}
-
-bool TXKeyRepeats::Repeated(quint32 keycode) const { return keycode < KEYCODES && repeated[keycode]; }
-
-void TFmMain::NoteKeyElsewhere(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // A play key pressed in a box or a menu and held once it has closed plays nothing.
-        const auto *press = static_cast<const QKeyEvent *>(event);
-        const auto *widget = qobject_cast<const QWidget *>(watched);
-        if (widget != nullptr && widget->window() != this && IsPlayKey(BoardKeyOf(press->key(), press->modifiers()))) {
-            FirstPress(*press);
-        }
-        break;
-    }
-    case QEvent::KeyRelease: {
-        const auto *release = static_cast<const QKeyEvent *>(event);
-        if (release->isAutoRepeat()) {
-            break;
-        }
-        for (THeldKey &held : heldPlayKeys) {
-            if (held.identity == KeyIdentity(*release)) {
-                held.releasedAt = release->timestamp();
-            }
-        }
-        break;
-    }
-    case QEvent::ApplicationDeactivate:
-        // The releases now go to another program.
-        heldPlayKeys.clear();
-        break;
-    default:
-        break;
-    }
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)
@@ -798,7 +672,7 @@ void TFmMain::MachineTurn()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunThink([this] { engine.ThinkAndPlay(engine.machineColor); });
     QApplication::restoreOverrideCursor();
-    TellMachineStone(topsBefore);
+    TellMachineStone(ColumnPlayed(engine, topsBefore));
     ShowDeferredMessages();
 }
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The main window: menus, toolbar, labels, the painted board and the game against the machine.
+// The main window: its menus, toolbar and labels, the board painted on its client area, and the
+// game against the machine: the person's moves from presses and keys, the machine's turns, the
+// boxes, and what a screen reader is told of each.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include <QAbstractNativeEventFilter>
-#include <QColor>
-#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
-#include "Board.h"
+#include "BoardKeys.h"
+#include "ClientArea.h"
 #include "Lbrelief.h"
+#include "Shape.h"
 #include "engine.h"
 #include "view.h"
 
@@ -30,35 +30,6 @@ class TFmMain;
 // Where a window of `size` goes: centred on the free screen area, but never with its top-left corner,
 // and so its menu bar, off that area when it is larger than the area.
 QPoint WindowPlacement(const QSize &size, const QRect &available);
-
-// A circle filled with one colour and outlined in black, centred in its box.
-class TShape : public QWidget {
-public:
-    TShape(QWidget *parent, const QColor &fill);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor brush;
-};
-
-// Which keys X last repeated, from its own events as they come in: X repeats a held key as a
-// release and a press at the same server time. While a screen reader listens to the keys, Qt hands
-// the window copies of those events without their time.
-class TXKeyRepeats : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-    // One event of xcb's.
-    void Note(const void *xcbEvent);
-    // Whether the latest press of the key `keycode` (a native scan code) was X's repeat.
-    bool Repeated(quint32 keycode) const;
-
-private:
-    static constexpr int KEYCODES = 256;
-    std::optional<quint32> releasedAt[KEYCODES];
-    bool repeated[KEYCODES] = {};
-};
 
 class TFmMain : public QMainWindow, public EngineView {
     Q_OBJECT
@@ -144,7 +115,9 @@ public:
     bool Thinking() const { return thinking; }
     bool MachineTurnPending() const { return machineTurnPending; }
 
-    TXKeyRepeats xRepeats;  // installed on the application while the window lives
+    // Where the held-key guard learns which presses without their time were repeats; none, no
+    // such press is one.
+    void UseKeyRepeats(const TKeyRepeatSource *source) { heldKeys.UseRepeatSource(source); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -168,7 +141,7 @@ private:
     void MoveChosenColumn(int step);
     void MoveChosenRow(int step);  // 0, the column itself, to 6, its top cell
     void TellNewGame();
-    void TellMachineStone(const std::int16_t (&topsBefore)[COLUMNS]);
+    void TellMachineStone(int column);
     void TellStone(int cell, std::uint8_t colour, const QString &sentence);
     void NameLegend();
     std::uint8_t PersonColour() const { return personPlaysRed != 0 ? RED : YELLOW; }
@@ -185,13 +158,5 @@ private:
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
     QStringList deferredMessages;     // boxes held back while a think runs
-    // The play keys pressed, wherever they went, each with the time of its release once seen: a
-    // play key plays at its first press only, not again until it has been released.
-    struct THeldKey {
-        quint64 identity;
-        std::optional<quint64> releasedAt;
-    };
-    QList<THeldKey> heldPlayKeys;
-    bool FirstPress(const QKeyEvent &press);  // and notes the key held
-    void NoteKeyElsewhere(QObject *watched, QEvent *event);
+    THeldKeys heldKeys;               // a play key held down plays once
 };

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Lbrelief.h"
 
+#include "Colours.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +18,7 @@ TLabelRelief::TLabelRelief(QWidget *owner) : QWidget(owner)
     fonte.font.setPointSize(12);
     fonte.font.setBold(true);
     fonte.font.setItalic(true);
-    fonte.color = QColor(192, 192, 192);
+    fonte.color = SILVER;
     colorHaut = QColor(255, 255, 255);
     colorBas = QColor(128, 128, 128);
 }

@@ -161,19 +161,27 @@ QT_SAYS="Widgets left: 0 " qt_row fusion left-to-right -platform offscreen -widg
 # No display to be had: no X server, no Wayland compositor, or a platform Qt does not have. One
 # line in French, status 1, and no window; Qt's own lines, which advise a reinstall, are not shown.
 no_display_said="tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur Wayland (WAYLAND_DISPLAY)"
+# A platform Qt has no plugin for is named, whether or not a display is there.
+no_plugin_said="tavello : Qt n'a pas de module pour la plateforme 'nosuch' (-platform, QT_QPA_PLATFORM)"
 no_display_row() {
     local label=$1
     shift
+    local said=$no_display_said
+    if [[ $1 == --said ]]; then
+        said=$2
+        shift 2
+    fi
     "$@" >"$work/out" 2>"$work/err"
     local status=$?
     [[ $status -eq 1 ]] || fail "$label: exit status $status, expected 1"
     [[ ! -s $work/out ]] || fail "$label: printed on standard output"
-    [[ $(cat "$work/err") == "$no_display_said" ]] || fail "$label: standard error: $(head -c 300 "$work/err")"
+    [[ $(cat "$work/err") == "$said" ]] || fail "$label: standard error: $(head -c 300 "$work/err")"
 }
 no_display_row "no DISPLAY nor WAYLAND_DISPLAY" no_display "$tavello"
 # A display number no server listens on: the highest one X allows.
 no_display_row "DISPLAY without a server" no_display env DISPLAY=:65535 "$tavello"
-no_display_row "-platform nosuch" no_display "$tavello" -platform nosuch
+no_display_row "-platform nosuch" --said "$no_plugin_said" no_display "$tavello" -platform nosuch
+no_display_row "-platform nosuch, an X server named" --said "$no_plugin_said" no_display env DISPLAY=:0 "$tavello" -platform nosuch
 no_display_row "-platform wayland without a compositor" no_display env WAYLAND_DISPLAY=none "$tavello" -platform wayland
 
 # A table that cannot be allocated: one line, status 1, and no window left open.

@@ -228,7 +228,7 @@ void AccessibleTest::structure()
         }
     }
     // The news, after the list, never focused.
-    QAccessibleInterface *news = w->client->board.News();
+    QAccessibleInterface *news = w->client->accessible.News();
     QCOMPARE(news->role(), QAccessible::Notification);
     QCOMPARE(news->parent(), client);
     QVERIFY(client->indexOfChild(news) > client->indexOfChild(list));
@@ -390,7 +390,7 @@ void AccessibleTest::personAndMachineSpoken()
     before[4] = RED;
     const int machine = NewStoneColumn(before, w->engine.cells);
     QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(4, machine)}));
-    QCOMPARE(w->client->board.LatestNews(), Reply(4, machine));
+    QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(4, machine));
 
     // Return after Left plays the column the reader is on; the digit of another column moves
     // the focus there first.
@@ -438,6 +438,12 @@ void AccessibleTest::endsSpoken_data()
     QTest::newRow("the machine, red, wins")
         << false << "12121" << 6 << "Rouge gagne"
         << QStringList{thinks.arg(6), "Rouge gagne : la machine a gagné, colonne 1, rangées 1 à 4."};
+    QTest::newRow("the person wins on a diagonal")
+        << true << "1223433454" << 4 << "Rouge gagne"
+        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 1, rangée 1 à colonne 4, rangée 4."};
+    QTest::newRow("the person wins on an anti-diagonal")
+        << true << "7665455434" << 4 << "Rouge gagne"
+        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 7, rangée 1 à colonne 4, rangée 4."};
     QTest::newRow("the person wins on a row")
         << true << "112233" << 4 << "Rouge gagne"
         << QStringList{"Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1."};

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "FmMain_.h"
+#include "XKeyRepeats.h"
 #include "window_helpers.h"
 
 namespace {
@@ -85,6 +86,7 @@ private:
     QImage Painted() const { return w->screen()->grabWindow(w->winId()).toImage(); }
 
     TFmMain *w = nullptr;
+    TXKeyRepeats xRepeats;  // X's events as the test hands them in
 };
 
 void BoardKeysTest::init()
@@ -168,16 +170,17 @@ void BoardKeysTest::heldKeyPlaysOnce()
 void BoardKeysTest::keysThroughAScreenReader()
 {
     BoxCloser boxes;
+    w->UseKeyRepeats(&xRepeats);
     auto x = [this](quint8 type, quint32 time) {
-        const quint8 event[32] = {type,
-                                  quint8(RETURN_SCAN_CODE),
-                                  0,
-                                  0,
-                                  quint8(time),
-                                  quint8(time >> 8),
-                                  quint8(time >> 16),
-                                  quint8(time >> 24)};
-        w->xRepeats.Note(event);
+        quint8 event[32] = {type,
+                            quint8(RETURN_SCAN_CODE),
+                            0,
+                            0,
+                            quint8(time),
+                            quint8(time >> 8),
+                            quint8(time >> 16),
+                            quint8(time >> 24)};
+        xRepeats.Filter(event);
     };
     auto send = [this](QEvent::Type type) {
         QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, RETURN_SCAN_CODE, 0, 0, QString(), false);

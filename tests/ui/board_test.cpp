@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "Board.h"
+#include "BoardKeys.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void BoardTest::paintsOnlyItsArea()
     for (int n = 1; n <= CELLS; ++n) {
         cells[n] = n % 2 ? RED : YELLOW;
     }
-    TBoard board(cells, nullptr);
+    TBoard board(cells);
     QImage image = Canvas();
     {
         QPainter painter(&image);
@@ -79,7 +80,7 @@ void BoardTest::paintsOnlyItsArea()
 // The board reads the array at each paint: a stone written into it shows at the next one.
 void BoardTest::paintsTheArrayItIsGiven()
 {
-    TBoard board(cells, nullptr);
+    TBoard board(cells);
     auto paint = [&] {
         QImage image = Canvas();
         QPainter painter(&image);
@@ -135,7 +136,7 @@ void BoardTest::columnCell()
         cells[tops[played]] = RED;
         tops[played] += COLUMNS;
     }
-    const TBoard board(cells, nullptr);
+    const TBoard board(cells);
     QCOMPARE(board.ColumnCell(column), cell);
     QCOMPARE(board.Full(), full);
 }

@@ -3,7 +3,7 @@
 // The sentences told to a screen reader, word for word.
 #include <QtTest>
 
-#include "Speech.h"
+#include "Sentences.h"
 #include "engine.h"
 
 class SpeechTest : public QObject {

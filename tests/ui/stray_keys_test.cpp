@@ -8,7 +8,7 @@
 
 #include <xcb/xproto.h>
 
-#include "StrayKeys.h"
+#include "ClosedMenuKeys.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ private slots:
         if (!mainWindowShown) {
             window->hide();
         }
-        TStrayKeys strayKeys(window.get());
+        TClosedMenuKeys strayKeys(window.get());
         xcb_key_press_event_t event{};
         event.response_type = type;
         event.detail = F4_KEYCODE;
@@ -105,7 +105,7 @@ private slots:
 
     void LeavesOtherPlatformsAlone()
     {
-        TStrayKeys strayKeys(window.get());
+        TClosedMenuKeys strayKeys(window.get());
         xcb_key_press_event_t event{};
         event.response_type = XCB_KEY_PRESS;
         event.event = NO_WINDOW_OF_OURS;

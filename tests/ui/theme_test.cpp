@@ -226,7 +226,7 @@ private slots:
         designed.fill(window.palette().color(QPalette::Window));
         {
             QPainter painter(&designed);
-            TBoard(window.engine.cells, nullptr).Paint(painter, window.font(), Qt::black);
+            TBoard(window.engine.cells).Paint(painter, window.font(), Qt::black);
         }
         const QPoint client = window.client->mapTo(&window, QPoint(0, 0));
         for (int column = 0; column < COLUMNS; ++column) {

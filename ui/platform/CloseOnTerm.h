@@ -3,7 +3,9 @@
 // SIGTERM, which a desktop session sends its programs as it ends and which `kill` sends by default,
 // closes the window as its close box does, so that the program ends its think and exits with
 // status 0 instead of being cut off by the signal. The only way to ask a Wayland window to close
-// from outside the compositor.
+// from outside the compositor. Qt (6.4.2 and later alike) leaves SIGTERM at its default, which ends
+// the process at once; this can go if Qt ever closes the windows on it itself, which the SIGTERM
+// of wayland_test then shows with it left out.
 #pragma once
 
 #include <QPointer>
@@ -19,6 +21,6 @@ public:
     TCloseOnTerm &operator=(const TCloseOnTerm &) = delete;
 
 private:
-    QPointer<QWidget> closed;
+    QPointer<QWidget> target;  // the window closed
     QSocketNotifier *notifier = nullptr;
 };

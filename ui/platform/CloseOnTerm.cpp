@@ -22,7 +22,7 @@ void OnTerm(int)
 
 }  // namespace
 
-TCloseOnTerm::TCloseOnTerm(QWidget *window) : closed(window)
+TCloseOnTerm::TCloseOnTerm(QWidget *window) : target(window)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeUp) != 0) {
         return;  // the program stays as it was: SIGTERM ends it
@@ -32,8 +32,8 @@ TCloseOnTerm::TCloseOnTerm(QWidget *window) : closed(window)
         char bytes[16];
         while (read(wakeUp[1], bytes, sizeof bytes) > 0) {
         }
-        if (!closed.isNull()) {
-            closed->close();
+        if (!target.isNull()) {
+            target->close();
         }
     });
     struct sigaction action = {};

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// What the board says to a screen reader, sentence by sentence; columns are counted from 0 here
-// and named from 1, rows are named from 1 at the bottom, cells numbered as in the engine.
+// The sentences a screen reader is given to say of the game, and the names of the board's columns
+// and cells; columns are counted from 0 here and named from 1, rows are named from 1 at the
+// bottom, cells numbered as in the engine.
 #pragma once
 
 #include <cstdint>

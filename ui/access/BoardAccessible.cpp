@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-// The board as a screen reader finds it: the list "Plateau" of 7 columns, each a list item named
-// with what it holds and holding its 6 cells from the bottom up, and a notification that carries
-// the news. Orca 43 drops a focus event for the object it already has, ignores the name changes of
-// table cells and reads a table's whole row; it announces a notification each time it is shown,
-// wherever the focus is. So the focus moves only when the place does, and the news goes apart.
-#include "Board.h"
+// The board's objects: the list "Plateau" of 7 columns, each a list item named with what it holds
+// and holding its 6 cells from the bottom up, and a notification that carries the news. Orca 43 drops a focus event for
+// the object it already has, ignores the name changes of table cells and reads a table's whole row; it announces a
+// notification each time it is shown, wherever the focus is. So the focus moves only when the place does, and the news
+// goes apart.
+#include "BoardAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
 
-#include <cstring>
-
-#include "Speech.h"
-
-namespace {
+#include "Board.h"
+#include "Sentences.h"
 
 void Send(QAccessibleInterface *object, QAccessible::Event what)
 {
@@ -22,6 +19,8 @@ void Send(QAccessibleInterface *object, QAccessible::Event what)
     QAccessibleEvent event(object, what);
     QAccessible::updateAccessibility(&event);
 }
+
+namespace {
 
 QRect OnScreen(const QWidget *host, const QRect &client)
 {
@@ -55,13 +54,11 @@ public:
 
 }  // namespace
 
-// Every object of the board, made once with it so that a screen reader keeps one object for each.
-class TBoardReader {
-public:
+struct TBoardAccessible::TObjects {
     // A column (row 0) or one of its cells (rows 1 to 6).
     class Place : public TBoardObject {
     public:
-        Place(TBoardReader *owner, int column, int row) : reader(owner), placeColumn(column), placeRow(row) {}
+        Place(TObjects *owner, int column, int row) : reader(owner), placeColumn(column), placeRow(row) {}
 
         QAccessibleInterface *parent() const override
         {
@@ -83,20 +80,20 @@ public:
         }
         QAccessibleInterface *focusChild() const override
         {
-            const TBoard &board = *reader->board;
-            if (placeRow != 0 || !reader->Focused() || board.chosenColumn != placeColumn || board.chosenRow == 0) {
+            const TBoard &board = reader->board;
+            if (placeRow != 0 || !reader->Focused() || board.ChosenColumn() != placeColumn || board.ChosenRow() == 0) {
                 return nullptr;
             }
-            return reader->cells[placeColumn][board.chosenRow - 1];
+            return reader->cells[placeColumn][board.ChosenRow() - 1];
         }
         QString text(QAccessible::Text kind) const override
         {
             if (kind != QAccessible::Name) {
                 return QString();
             }
-            const std::uint8_t *cells = reader->board->cells;
-            return placeRow == 0 ? ColumnName(placeColumn, cells)
-                                 : CellName(CellOf(placeColumn, placeRow), cells[CellOf(placeColumn, placeRow)]);
+            const std::uint8_t *stones = reader->board.Cells();
+            return placeRow == 0 ? ColumnName(placeColumn, stones)
+                                 : CellName(CellOf(placeColumn, placeRow), stones[CellOf(placeColumn, placeRow)]);
         }
         QRect rect() const override
         {
@@ -104,21 +101,21 @@ public:
             if (placeRow == 0) {
                 area = area.united(TBoard::CellRect(CellOf(placeColumn, ROWS)));
             }
-            return OnScreen(reader->board->host, area);
+            return OnScreen(reader->host, area);
         }
         QAccessible::Role role() const override { return QAccessible::ListItem; }
         QAccessible::State state() const override
         {
-            const TBoard &board = *reader->board;
+            const TBoard &board = reader->board;
             QAccessible::State state;
             state.focusable = true;
-            state.focused = reader->Focused() && board.chosenColumn == placeColumn && board.chosenRow == placeRow;
+            state.focused = reader->Focused() && board.ChosenColumn() == placeColumn && board.ChosenRow() == placeRow;
             return state;
         }
         void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
     private:
-        TBoardReader *reader;
+        TObjects *reader;
         int placeColumn;
         int placeRow;
     };
@@ -126,12 +123,11 @@ public:
     // The list "Plateau" of the 7 columns.
     class List : public TBoardObject {
     public:
-        explicit List(TBoardReader *owner) : reader(owner) {}
+        explicit List(TObjects *owner) : reader(owner) {}
 
         QAccessibleInterface *parent() const override
         {
-            QWidget *host = reader->board->host;
-            return host != nullptr ? QAccessible::queryAccessibleInterface(host) : nullptr;
+            return reader->host != nullptr ? QAccessible::queryAccessibleInterface(reader->host) : nullptr;
         }
         QAccessibleInterface *child(int index) const override
         {
@@ -153,7 +149,7 @@ public:
                 return nullptr;
             }
             // Any descendant: the column itself or one of its cells.
-            return reader->PlaceOf(reader->board->chosenColumn, reader->board->chosenRow);
+            return reader->PlaceOf(reader->board.ChosenColumn(), reader->board.ChosenRow());
         }
         QString text(QAccessible::Text kind) const override
         {
@@ -161,21 +157,21 @@ public:
         }
         QRect rect() const override
         {
-            return OnScreen(reader->board->host, TBoard::CellRect(CellOf(0, ROWS)).united(TBoard::CellRect(COLUMNS)));
+            return OnScreen(reader->host, TBoard::CellRect(CellOf(0, ROWS)).united(TBoard::CellRect(COLUMNS)));
         }
         QAccessible::Role role() const override { return QAccessible::List; }
         QAccessible::State state() const override { return {}; }
         void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
     private:
-        TBoardReader *reader;
+        TObjects *reader;
     };
 
     // One piece of news, said each time it is shown. A screen reader busy while the machine thinks
     // may read it seconds later: by then the next news is in another object.
     class News : public TBoardObject {
     public:
-        explicit News(TBoardReader *owner) : reader(owner) {}
+        explicit News(TObjects *owner) : reader(owner) {}
 
         QAccessibleInterface *parent() const override { return reader->list->parent(); }
         QAccessibleInterface *child(int) const override { return nullptr; }
@@ -190,10 +186,10 @@ public:
         QString said;
 
     private:
-        TBoardReader *reader;
+        TObjects *reader;
     };
 
-    explicit TBoardReader(const TBoard *owner) : board(owner), list(new List(this))
+    TObjects(const TBoard &shown, QWidget *paintedOn) : board(shown), host(paintedOn), list(new List(this))
     {
         for (int column = 0; column < COLUMNS; ++column) {
             columns[column] = Register(new Place(this, column, 0));
@@ -202,12 +198,12 @@ public:
             }
         }
         listId = QAccessible::registerAccessibleInterface(list);
-        for (int i = 0; i < TBoard::NEWS_OBJECTS; ++i) {
+        for (int i = 0; i < NEWS_OBJECTS; ++i) {
             news[i] = new News(this);
             newsIds[i] = QAccessible::registerAccessibleInterface(news[i]);
         }
     }
-    ~TBoardReader()
+    ~TObjects()
     {
         for (const QAccessible::Id id : ids) {
             QAccessible::deleteAccessibleInterface(id);
@@ -217,23 +213,24 @@ public:
             QAccessible::deleteAccessibleInterface(id);
         }
     }
-    TBoardReader(const TBoardReader &) = delete;
-    TBoardReader &operator=(const TBoardReader &) = delete;
+    TObjects(const TObjects &) = delete;
+    TObjects &operator=(const TObjects &) = delete;
 
-    bool Focused() const { return board->host != nullptr && board->host->hasFocus(); }
+    bool Focused() const { return host != nullptr && host->hasFocus(); }
     QAccessibleInterface *PlaceOf(int column, int row) const
     {
         return row == 0 ? columns[column] : cells[column][row - 1];
     }
 
-    const TBoard *board;
+    const TBoard &board;
+    QWidget *host;
     List *list;
-    News *news[TBoard::NEWS_OBJECTS];
+    News *news[NEWS_OBJECTS];
     int nextNews = 0;
     QAccessibleInterface *columns[COLUMNS];
     QAccessibleInterface *cells[COLUMNS][ROWS];
     QAccessible::Id listId = 0;
-    TBoard::NewsIds newsIds{};
+    NewsIds newsIds{};
 
 private:
     QAccessibleInterface *Register(QAccessibleInterface *object)
@@ -252,13 +249,13 @@ namespace {
 // are found by their ids, so that once they are gone with their board the host no longer lists them.
 class TBoardHost : public QAccessibleWidget {
 public:
-    TBoardHost(QWidget *host, QAccessible::Id list, const TBoard::NewsIds &news)
+    TBoardHost(QWidget *host, QAccessible::Id list, const TBoardAccessible::NewsIds &news)
         : QAccessibleWidget(host), listId(list), newsIds(news)
     {}
 
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + (Board() != nullptr ? 1 + TBoard::NEWS_OBJECTS : 0);
+        return QAccessibleWidget::childCount() + (Board() != nullptr ? 1 + TBoardAccessible::NEWS_OBJECTS : 0);
     }
     QAccessibleInterface *child(int index) const override
     {
@@ -266,7 +263,7 @@ public:
         if (index == own) {
             return Board();
         }
-        if (index > own && index <= own + TBoard::NEWS_OBJECTS) {
+        if (index > own && index <= own + TBoardAccessible::NEWS_OBJECTS) {
             return QAccessible::accessibleInterface(newsIds[std::size_t(index - own - 1)]);
         }
         return QAccessibleWidget::child(index);
@@ -277,7 +274,7 @@ public:
         if (child != nullptr && child == Board()) {
             return own;
         }
-        for (int i = 0; child != nullptr && i < TBoard::NEWS_OBJECTS; ++i) {
+        for (int i = 0; child != nullptr && i < TBoardAccessible::NEWS_OBJECTS; ++i) {
             if (child == QAccessible::accessibleInterface(newsIds[std::size_t(i)])) {
                 return own + 1 + i;
             }
@@ -297,98 +294,35 @@ private:
     QAccessibleInterface *Board() const { return QAccessible::accessibleInterface(listId); }
 
     QAccessible::Id listId;
-    TBoard::NewsIds newsIds;
+    TBoardAccessible::NewsIds newsIds;
 };
 
 }  // namespace
 
-TBoard::TBoard(const std::uint8_t *shown, QWidget *paintedOn) : cells(shown), host(paintedOn)
+TBoardAccessible::TBoardAccessible(const TBoard &board, QWidget *host)
+    : objects(std::make_unique<TObjects>(board, host))
+{}
+
+TBoardAccessible::~TBoardAccessible() = default;
+
+QAccessibleInterface *TBoardAccessible::List() const { return objects->list; }
+
+QAccessibleInterface *TBoardAccessible::Place(int column, int row) const { return objects->PlaceOf(column, row); }
+
+QAccessibleInterface *TBoardAccessible::News() const
 {
-    std::memcpy(toldCells, cells, sizeof toldCells);
-    reader = new TBoardReader(this);
+    return objects->news[(objects->nextNews + NEWS_OBJECTS - 1) % NEWS_OBJECTS];
 }
 
-TBoard::~TBoard() { delete reader; }
-
-QAccessibleInterface *TBoard::List() const { return reader->list; }
-
-QAccessibleInterface *TBoard::News() const
+QAccessibleInterface *TBoardAccessible::NewHostInterface() const
 {
-    return reader->news[(reader->nextNews + NEWS_OBJECTS - 1) % NEWS_OBJECTS];
+    return new TBoardHost(objects->host, objects->listId, objects->newsIds);
 }
 
-QAccessibleInterface *TBoard::NewHostInterface() const { return new TBoardHost(host, reader->listId, reader->newsIds); }
-
-void TBoard::Tell(const QString &news)
+void TBoardAccessible::Say(const QString &news)
 {
-    TellChangedCells();
-    if (!news.isEmpty()) {
-        latestNews = news;
-    }
-    if (host == nullptr || !host->hasFocus()) {
-        if (!news.isEmpty()) {
-            keptNews << news;
-        }
-        return;
-    }
-    // The chosen place is told now: a re-reading on its way would repeat it.
-    focusRereadPending = false;
-    FocusChosenPlace();
-    if (!news.isEmpty()) {
-        keptNews << news;
-    }
-    SayKeptNews();
-}
-
-void TBoard::TellOnReturn(const QString &news)
-{
-    TellChangedCells();
-    latestNews = news;
-    keptNews << news;
-}
-
-void TBoard::FocusReturned()
-{
-    focusRereadPending = true;
-    // The reader was elsewhere: the chosen place is news to it, even unchanged.
-    toldColumn = -1;
-}
-
-void TBoard::AnnounceAgain()
-{
-    if (!focusRereadPending) {
-        return;
-    }
-    focusRereadPending = false;
-    TellChangedCells();
-    FocusChosenPlace();
-    SayKeptNews();
-}
-
-void TBoard::SayKeptNews()
-{
-    if (!keptNews.isEmpty()) {
-        // Said as one: each would cut off the one before.
-        Say(keptNews.join(QLatin1Char(' ')));
-        keptNews.clear();
-    }
-}
-
-void TBoard::FocusChosenPlace()
-{
-    if (toldColumn == chosenColumn && toldRow == chosenRow) {
-        return;
-    }
-    toldColumn = chosenColumn;
-    toldRow = chosenRow;
-    Send(reader->PlaceOf(chosenColumn, chosenRow), QAccessible::Focus);
-}
-
-void TBoard::Say(const QString &news)
-{
-    latestNews = news;
-    TBoardReader::News *object = reader->news[reader->nextNews];
-    reader->nextNews = (reader->nextNews + 1) % NEWS_OBJECTS;
+    TObjects::News *object = objects->news[objects->nextNews];
+    objects->nextNews = (objects->nextNews + 1) % NEWS_OBJECTS;
     object->said = news;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Where Qt has announcements, a screen reader is asked to say the news as it is.
@@ -397,18 +331,4 @@ void TBoard::Say(const QString &news)
 #else
     Send(object, QAccessible::ObjectShow);
 #endif
-}
-
-
-void TBoard::TellChangedCells()
-{
-    for (int n = 1; n <= CELLS; ++n) {
-        if (toldCells[n] == cells[n]) {
-            continue;
-        }
-        toldCells[n] = cells[n];
-        const int column = ColumnOfCell(n);
-        Send(reader->PlaceOf(column, RowOfCell(n) + 1), QAccessible::NameChanged);
-        Send(reader->PlaceOf(column, 0), QAccessible::NameChanged);
-    }
 }

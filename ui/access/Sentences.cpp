@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-#include "Speech.h"
+#include "Sentences.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 #include "engine.h"
 

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
-#include "StrayKeys.h"
+#include "ClosedMenuKeys.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
-
-#include "XcbEvent.h"
 
 namespace {
 
@@ -22,26 +19,18 @@ bool IsShown(xcb_window_t id)
 
 }  // namespace
 
-TStrayKeys::TStrayKeys(QWidget *window) : mainWindow(window)
+void TClosedMenuKeys::Filter(void *xcbEvent)
 {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-}
-
-TStrayKeys::~TStrayKeys() { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-bool TStrayKeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
-{
-    if (!IsXcbEvent(eventType) || mainWindow.isNull() || !mainWindow->isVisible()) {
-        return false;
+    if (mainWindow.isNull() || !mainWindow->isVisible()) {
+        return;
     }
-    const std::uint8_t type = XcbEventType(message);
+    const std::uint8_t type = XcbEventType(xcbEvent);
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
-        return false;
+        return;
     }
     // A release has the layout of a press.
-    auto *key = static_cast<xcb_key_press_event_t *>(message);
+    auto *key = static_cast<xcb_key_press_event_t *>(xcbEvent);
     if (!IsShown(key->event)) {
         key->event = xcb_window_t(mainWindow->internalWinId());
     }
-    return false;
 }

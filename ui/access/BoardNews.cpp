@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 l'équipe Tavello
+#include "BoardNews.h"
+
+#include <QWidget>
+
+#include <cstring>
+
+#include "Board.h"
+#include "BoardAccessible.h"
+
+TBoardNews::TBoardNews(const TBoard &shown, TBoardAccessible &objects, const QWidget *paintedOn)
+    : board(shown), accessible(objects), host(paintedOn)
+{
+    std::memcpy(toldCells, board.Cells(), sizeof toldCells);
+}
+
+bool TBoardNews::HostFocused() const { return host != nullptr && host->hasFocus(); }
+
+void TBoardNews::Tell(const QString &news)
+{
+    TellChangedCells();
+    if (!news.isEmpty()) {
+        keptNews << news;
+    }
+    if (!HostFocused()) {
+        return;
+    }
+    // The chosen place is told now: a re-reading on its way would repeat it.
+    focusRereadPending = false;
+    FocusChosenPlace();
+    SayKeptNews();
+}
+
+void TBoardNews::TellOnReturn(const QString &news)
+{
+    TellChangedCells();
+    keptNews << news;
+}
+
+void TBoardNews::FocusReturned()
+{
+    focusRereadPending = true;
+    // The reader was elsewhere: the chosen place is news to it, even unchanged.
+    toldColumn = -1;
+}
+
+void TBoardNews::AnnounceAgain()
+{
+    if (!focusRereadPending) {
+        return;
+    }
+    focusRereadPending = false;
+    TellChangedCells();
+    FocusChosenPlace();
+    SayKeptNews();
+}
+
+void TBoardNews::SayKeptNews()
+{
+    if (!keptNews.isEmpty()) {
+        // Said as one: each would cut off the one before.
+        accessible.Say(keptNews.join(QLatin1Char(' ')));
+        keptNews.clear();
+    }
+}
+
+void TBoardNews::FocusChosenPlace()
+{
+    if (toldColumn == board.ChosenColumn() && toldRow == board.ChosenRow()) {
+        return;
+    }
+    toldColumn = board.ChosenColumn();
+    toldRow = board.ChosenRow();
+    Send(accessible.Place(toldColumn, toldRow), QAccessible::Focus);
+}
+
+void TBoardNews::TellChangedCells()
+{
+    const std::uint8_t *cells = board.Cells();
+    for (int n = 1; n <= CELLS; ++n) {
+        if (toldCells[n] == cells[n]) {
+            continue;
+        }
+        toldCells[n] = cells[n];
+        const int column = ColumnOfCell(n);
+        Send(accessible.Place(column, RowOfCell(n) + 1), QAccessible::NameChanged);
+        Send(accessible.Place(column, 0), QAccessible::NameChanged);
+    }
+}
