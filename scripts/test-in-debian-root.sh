@@ -96,7 +96,6 @@ unshare --mount --pid --fork --kill-child -- bash -euo pipefail -c '
     mount -t sysfs sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 CI="${CI:-}" bash -c "cd /root/tavello && bash test.sh </dev/null"
 ' tavello-root "$root"
