@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyleOptionMenuItem>
@@ -62,9 +63,16 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void TApplication::SetExceptionSink(std::function<void(const QString &)> sink) { exceptionSink = std::move(sink); }
 
-void ShowMessageBox(QWidget *parent, const QString &text)
+void ShowMessageBox(QWidget *parent, const QString &text, const QString &spoken)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    if (!spoken.isEmpty()) {
+        // Orca 48 reads an alert's description, Orca 43 the names of its labels.
+        box.setAccessibleDescription(spoken);
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            label->setAccessibleName(spoken);
+        }
+    }
     // The box sizes itself to its layout: a spacer across the layout sets its least width.
     const int width = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + CAPTION_MARGIN;
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {

@@ -32,8 +32,9 @@ void InitApplication();
 void LoadResources();
 
 // The message box of the program: no icon, the application's name as its caption, and wide enough
-// for a window manager to show that caption whole.
-void ShowMessageBox(QWidget *parent, const QString &text);
+// for a window manager to show that caption whole. `spoken`, when given, is what a screen reader
+// reads of the box in place of its short text.
+void ShowMessageBox(QWidget *parent, const QString &text, const QString &spoken = QString());
 
 // The application's style with the look of the original menus and boxes: a checkable menu item
 // that is not checked is drawn as a plain item, and dialog buttons carry no icon.

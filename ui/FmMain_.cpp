@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 
 namespace {
@@ -467,7 +468,7 @@ void TFmMain::PlayColumn(int column)
         return;
     }
     personColumn = column;
-    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column), true);
 }
 
 void TFmMain::TellNewGame() { client->news.Tell(NewGameSentence(personPlaysRed != 0)); }
@@ -478,20 +479,26 @@ void TFmMain::TellMachineStone(int column)
         return;
     }
     TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
-              personColumn >= 0 ? ReplySentence(personColumn, column) : OpeningMoveSentence(column));
+              personColumn >= 0 ? ReplySentence(column) : OpeningMoveSentence(column));
 }
 
-void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
+void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone)
 {
     TBoard &board = client->board;
     TBoardNews &news = client->news;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
         const TLineEnds line = LongestLineThrough(engine.cells, cell);
-        // The winner's box comes next; where the four stands is said once it is closed.
-        news.TellOnReturn(WinSentence(colour, colour == PersonColour(), line.first, line.last));
+        // The winner's box comes next and reads it all, so nothing is said before it that it would cut off.
+        endSpoken = WinSentence(colour, colour == PersonColour(), line.first, line.last);
+        if (colour != PersonColour()) {
+            endSpoken.prepend(MachineMoveSentence(ColumnOfCell(cell)) + QLatin1Char(' '));
+        }
+        news.Tell();
     } else if (board.Full()) {
         news.Tell(DrawSentence());
+    } else if (personStone) {
+        news.TellPersonStone(sentence);
     } else {
         news.Tell(sentence);
     }
@@ -607,10 +614,10 @@ bool TFmMain::HandleAppMessage(QEvent *message)
         }
         return true;
     case UM_RED_WINS:
-        ShowMessageWhenIdle(QStringLiteral("Rouge gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Rouge gagne"), std::exchange(endSpoken, QString()));
         return true;
     case UM_YELLOW_WINS:
-        ShowMessageWhenIdle(QStringLiteral("Jaune gagne"));
+        ShowMessageWhenIdle(QStringLiteral("Jaune gagne"), std::exchange(endSpoken, QString()));
         return true;
     default:
         return false;
@@ -635,22 +642,22 @@ void TFmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TFmMain::ShowMessageWhenIdle(const QString &text)
+void TFmMain::ShowMessageWhenIdle(const QString &text, const QString &spoken)
 {
     if (closing) {
         return;
     }
     if (thinking) {
         // A modal box inside a poll would hold the search until it is closed.
-        deferredMessages.append(text);
+        deferredMessages.append({text, spoken});
         return;
     }
-    ShowMessage(text);
+    ShowMessage(text, spoken);
 }
 
-void TFmMain::ShowMessage(const QString &text)
+void TFmMain::ShowMessage(const QString &text, const QString &spoken)
 {
-    ShowMessageBox(this, text);
+    ShowMessageBox(this, text, spoken);
     // The board has the keyboard again, also where no window manager hands the activation back.
     if (!closing && isVisible()) {
         activateWindow();
@@ -661,7 +668,8 @@ void TFmMain::ShowMessage(const QString &text)
 void TFmMain::ShowDeferredMessages()
 {
     while (!deferredMessages.isEmpty() && !closing) {
-        ShowMessage(deferredMessages.takeFirst());
+        const TDeferredMessage message = deferredMessages.takeFirst();
+        ShowMessage(message.text, message.spoken);
     }
 }
 

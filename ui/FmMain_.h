@@ -107,7 +107,7 @@ public:
 
     // Shows `text` in a message box; during a think, once the think has returned; once the window
     // is closing, never.
-    void ShowMessageWhenIdle(const QString &text);
+    void ShowMessageWhenIdle(const QString &text, const QString &spoken = QString());
 
     std::int32_t personPlaysRed = 1;
     QAction *checkedLevelItem = nullptr;
@@ -142,10 +142,10 @@ private:
     void MoveChosenRow(int step);  // 0, the column itself, to 6, its top cell
     void TellNewGame();
     void TellMachineStone(int column);
-    void TellStone(int cell, std::uint8_t colour, const QString &sentence);
+    void TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone = false);
     void NameLegend();
     std::uint8_t PersonColour() const { return personPlaysRed != 0 ? RED : YELLOW; }
-    void ShowMessage(const QString &text);
+    void ShowMessage(const QString &text, const QString &spoken = QString());
     void ShowDeferredMessages();
     void MachineTurn();
     template <class Think>
@@ -153,10 +153,14 @@ private:
     void UpdateCommands();
 
     bool tableCreated = false;
-    int personColumn = -1;  // the person's last stone in this game, told again with the reply
+    int personColumn = -1;  // the person's last stone in this game: the machine's is a reply to it
+    QString endSpoken;      // how the game ended, with where the four stands, read in the winner's box
     bool thinking = false;
     bool machineTurnPending = false;  // UM_MACHINE_TURN posted and not yet taken by the hook
     bool closing = false;             // from the close on, nothing more is announced or started
-    QStringList deferredMessages;     // boxes held back while a think runs
-    THeldKeys heldKeys;               // a play key held down plays once
+    struct TDeferredMessage {
+        QString text, spoken;
+    };
+    QList<TDeferredMessage> deferredMessages;  // boxes held back while a think runs
+    THeldKeys heldKeys;                        // a play key held down plays once
 };

@@ -24,12 +24,15 @@ namespace {
 QStringList said;
 // The objects of the focus events, and of the name changes, in order with them.
 QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
+// For each name change, its object and how many things had been said before it.
+QList<QPair<QAccessibleInterface *, qsizetype>> renamedAfter;
 
 void Listen(QAccessibleEvent *event)
 {
     QAccessibleInterface *object = event->accessibleInterface();
     // Qt's own focus events for the client area, when it gets the keyboard, left out.
-    if (event->type() == QAccessible::Focus && object->role() == QAccessible::ListItem) {
+    if (event->type() == QAccessible::Focus &&
+        (object->role() == QAccessible::ListItem || object->role() == QAccessible::Cell)) {
         said << QStringLiteral("focus: ") + object->text(QAccessible::Name);
     }
     if (event->type() == QAccessible::ObjectShow && object->role() == QAccessible::Notification) {
@@ -44,6 +47,21 @@ void Listen(QAccessibleEvent *event)
     if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged) {
         heard.append({event->type(), object});
     }
+    if (event->type() == QAccessible::NameChanged) {
+        renamedAfter.append({object, said.size()});
+    }
+}
+
+// How many things had been said before each name change of `object`.
+QList<qsizetype> RenamedAfter(const QAccessibleInterface *object)
+{
+    QList<qsizetype> counts;
+    for (const auto &[renamed, count] : renamedAfter) {
+        if (renamed == object) {
+            counts << count;
+        }
+    }
+    return counts;
 }
 
 // What was said with `kind`: "news: " or "focus: ".
@@ -79,10 +97,7 @@ int NewStoneColumn(const std::uint8_t *before, const std::uint8_t *after)
     return 0;
 }
 
-QString Reply(int person, int machine)
-{
-    return QStringLiteral("Vous en colonne %1, la machine en colonne %2. À vous.").arg(person).arg(machine);
-}
+QString Reply(int machine) { return QStringLiteral("La machine joue en colonne %1. À vous.").arg(machine); }
 
 // A drawn game: 42 stones, red first, and no four in a row anywhere. Its last two stones both go
 // into column 2.
@@ -146,6 +161,7 @@ private:
         QCoreApplication::processEvents();
         said.clear();
         heard.clear();
+        renamedAfter.clear();
     }
     void Press(int column) { QTest::mouseClick(w->client, Qt::LeftButton, {}, ColumnCentre(column)); }
 
@@ -178,6 +194,7 @@ void AccessibleTest::cleanup()
     w = nullptr;
     said.clear();
     heard.clear();
+    renamedAfter.clear();
 }
 
 void AccessibleTest::structure()
@@ -217,7 +234,8 @@ void AccessibleTest::structure()
             // The bottom cell first: its place in the column is its row, as named.
             QAccessibleInterface *cell = column->child(r);
             QVERIFY(cell != nullptr);
-            QCOMPARE(cell->role(), QAccessible::ListItem);
+            // A table cell: a reader that reads a focused list item with its children skips it.
+            QCOMPARE(cell->role(), QAccessible::Cell);
             QCOMPARE(cell->parent(), column);
             QCOMPARE(column->indexOfChild(cell), r);
             QCOMPARE(cell->childCount(), 0);
@@ -389,8 +407,11 @@ void AccessibleTest::personAndMachineSpoken()
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
     before[4] = RED;
     const int machine = NewStoneColumn(before, w->engine.cells);
-    QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(4, machine)}));
-    QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(4, machine));
+    QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(machine)}));
+    QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(machine));
+    // The focused column's new name is told once, with the reply: a reader that speaks it (Orca
+    // 48) reads the column once a move, whichever column the machine chose.
+    QCOMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{1});
 
     // Return after Left plays the column the reader is on; the digit of another column moves
     // the focus there first.
@@ -401,7 +422,7 @@ void AccessibleTest::personAndMachineSpoken()
     QTest::keyClick(w->windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
     const int second = NewStoneColumn(before, w->engine.cells);
-    QCOMPARE(News(), QStringList({"Vous jouez en colonne 3. La machine réfléchit.", Reply(3, second)}));
+    QCOMPARE(News(), QStringList({"Vous jouez en colonne 3. La machine réfléchit.", Reply(second)}));
     QCOMPARE(Focused().size(), 1);
     QCOMPARE(w->client->board.ChosenColumn(), 2);
 
@@ -413,7 +434,7 @@ void AccessibleTest::personAndMachineSpoken()
     const int third = NewStoneColumn(before, w->engine.cells);
     // Read with the person's stone in it.
     QVERIFY(said.first().startsWith("focus: Colonne 7 : rouge"));
-    QCOMPARE(News(), QStringList({"Vous jouez en colonne 7. La machine réfléchit.", Reply(7, third)}));
+    QCOMPARE(News(), QStringList({"Vous jouez en colonne 7. La machine réfléchit.", Reply(third)}));
     QCOMPARE(w->client->board.ChosenColumn(), 6);
 }
 
@@ -423,36 +444,43 @@ void AccessibleTest::endsSpoken_data()
     QTest::addColumn<QString>("moves");
     QTest::addColumn<int>("press");  // the person's column, 1 to 7
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("spoken");  // what a screen reader reads of the box
     QTest::addColumn<QStringList>("news");
 
     const QString thinks = QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.");
-    // A win is told once its box is closed, where the four stands with it.
-    QTest::newRow("the person, red, wins") << true << "121212" << 1 << "Rouge gagne"
-                                           << QStringList{"Rouge gagne : vous avez gagné, colonne 1, rangées 1 à 4."};
+    // A win is read in its box, where the four stands with it; the machine's stone as its move first.
+    QTest::newRow("the person, red, wins")
+        << true << "121212" << 1 << "Rouge gagne"
+        << "Rouge gagne : vous avez gagné, colonne 1, rangées 1 à 4." << QStringList{};
     QTest::newRow("the person, yellow, wins")
         << false << "3212121" << 2 << "Jaune gagne"
-        << QStringList{"Jaune gagne : vous avez gagné, colonne 2, rangées 1 à 4."};
+        << "Jaune gagne : vous avez gagné, colonne 2, rangées 1 à 4." << QStringList{};
     QTest::newRow("the machine, yellow, wins")
         << true << "121232" << 6 << "Jaune gagne"
-        << QStringList{thinks.arg(6), "Jaune gagne : la machine a gagné, colonne 2, rangées 1 à 4."};
+        << "La machine joue en colonne 2. Jaune gagne : la machine a gagné, colonne 2, rangées 1 à 4."
+        << QStringList{thinks.arg(6)};
     QTest::newRow("the machine, red, wins")
         << false << "12121" << 6 << "Rouge gagne"
-        << QStringList{thinks.arg(6), "Rouge gagne : la machine a gagné, colonne 1, rangées 1 à 4."};
+        << "La machine joue en colonne 1. Rouge gagne : la machine a gagné, colonne 1, rangées 1 à 4."
+        << QStringList{thinks.arg(6)};
     QTest::newRow("the person wins on a diagonal")
         << true << "1223433454" << 4 << "Rouge gagne"
-        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 1, rangée 1 à colonne 4, rangée 4."};
+        << "Rouge gagne : vous avez gagné, en diagonale, de colonne 1, rangée 1 à colonne 4, rangée 4."
+        << QStringList{};
     QTest::newRow("the person wins on an anti-diagonal")
         << true << "7665455434" << 4 << "Rouge gagne"
-        << QStringList{"Rouge gagne : vous avez gagné, en diagonale, de colonne 7, rangée 1 à colonne 4, rangée 4."};
+        << "Rouge gagne : vous avez gagné, en diagonale, de colonne 7, rangée 1 à colonne 4, rangée 4."
+        << QStringList{};
     QTest::newRow("the person wins on a row")
         << true << "112233" << 4 << "Rouge gagne"
-        << QStringList{"Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1."};
+        << "Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1." << QStringList{};
     QTest::newRow("the machine's stone fills the board")
-        << true << QString::fromLatin1(DRAWN_GAME).left(CELLS - 2) << 2 << ""
+        << true << QString::fromLatin1(DRAWN_GAME).left(CELLS - 2) << 2 << "" << ""
         << QStringList{thinks.arg(2), "Plateau plein : partie nulle."};
     QTest::newRow("the person's stone fills the board") << false << QString::fromLatin1(DRAWN_GAME).left(CELLS - 1) << 2
-                                                        << "" << QStringList{"Plateau plein : partie nulle."};
-    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << QStringList{"Colonne 4 pleine."};
+                                                        << "" << "" << QStringList{"Plateau plein : partie nulle."};
+    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << ""
+                                   << QStringList{"Colonne 4 pleine."};
 }
 
 void AccessibleTest::endsSpoken()
@@ -461,6 +489,7 @@ void AccessibleTest::endsSpoken()
     QFETCH(QString, moves);
     QFETCH(int, press);
     QFETCH(QString, box);
+    QFETCH(QString, spoken);
     QFETCH(QStringList, news);
     if (!personRed) {
         w->aveclesBlancs1Click();
@@ -470,6 +499,7 @@ void AccessibleTest::endsSpoken()
     BoxCloser boxes;
     Press(press - 1);
     QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList{} : QStringList{box});
+    QCOMPARE(boxes.spoken, box.isEmpty() ? QStringList{} : QStringList{spoken});
     QTRY_VERIFY(!w->Thinking() && !w->MachineTurnPending() && QApplication::activeModalWidget() == nullptr);
     // Back on the board after the box, the reader is on the chosen column again, and hears the news.
     QTRY_VERIFY(w->client->hasFocus());
@@ -572,29 +602,26 @@ void AccessibleTest::newGameSpoken()
 }
 
 // A screen reader keeps the name it has read of an object until it is told that it changed: it
-// is, before the focus moves or the news comes.
+// is, before the focus moves or the news comes; the focused column's, before the reply's news.
 void AccessibleTest::changesToldBeforeTheFocus()
 {
     QAccessibleInterface *middle = List()->child(3);
     QAccessibleInterface *bottom = middle->child(0);
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
-    // The person's stone: its cell and its column renamed, and no focus event, the focus being
-    // on that column already.
+    // The person's stone: its cell renamed, and no focus event, the focus being on that column
+    // already; the column itself is renamed with the reply, before its news.
     QVERIFY(heard.size() >= 2);
-    QCOMPARE(heard.mid(0, 2), (QList<QPair<QAccessible::Event, QAccessibleInterface *>>{
-                                  {QAccessible::NameChanged, bottom}, {QAccessible::NameChanged, middle}}));
+    QCOMPARE(heard.first(), (QPair<QAccessible::Event, QAccessibleInterface *>{QAccessible::NameChanged, bottom}));
     QCOMPARE(said.first(), QStringLiteral("news: Vous jouez en colonne 4. La machine réfléchit."));
+    QCOMPARE(RenamedAfter(middle), QList<qsizetype>{1});
 
     // A new game: every cell emptied is told of, each with its column.
     Hush();
     w->aveclesNoirs1->trigger();
     int renamedCells = 0;
     for (const auto &[what, object] : heard) {
-        renamedCells +=
-            what == QAccessible::NameChanged && object->role() == QAccessible::ListItem && object->childCount() == 0
-                ? 1
-                : 0;
+        renamedCells += what == QAccessible::NameChanged && object->role() == QAccessible::Cell ? 1 : 0;
     }
     QCOMPARE(renamedCells, 2);
     QCOMPARE(said, QStringList{"news: " + RED_NEW_GAME});

@@ -19,7 +19,7 @@ import time
 
 TITLE = "New Tavello / Jeu de Tavello"
 CELL_NAME = re.compile(r"^Colonne ([1-7]), rangée ([1-6]) : (vide|rouge|jaune)$")
-MACHINE_MOVE = re.compile(r"machine en colonne ([1-7])")
+MACHINE_MOVE = re.compile(r"machine (?:joue |commence )?en colonne ([1-7])")
 ROWS, COLUMNS = 6, 7
 
 

@@ -27,6 +27,7 @@ inline int Stones(const TEngine &engine, std::uint8_t colour)
 class BoxCloser : public QObject {
 public:
     QStringList texts;
+    QStringList spoken;  // what a screen reader reads of the box beyond its text: its description
     QStringList captions;
     QList<int> widths;
     QList<bool> okIcons;
@@ -41,6 +42,7 @@ public:
             if (box != nullptr && box->isVisible()) {
                 captions << box->windowTitle();
                 texts << box->text();
+                spoken << box->accessibleDescription();
                 widths << box->width();
                 okIcons << !box->button(QMessageBox::Ok)->icon().isNull();
                 duringThink << (window != nullptr && window->Thinking());

@@ -103,7 +103,8 @@ struct TBoardAccessible::TObjects {
             }
             return OnScreen(reader->host, area);
         }
-        QAccessible::Role role() const override { return QAccessible::ListItem; }
+        // Cells as table cells: a screen reader reading the focused column does not read them too.
+        QAccessible::Role role() const override { return placeRow == 0 ? QAccessible::ListItem : QAccessible::Cell; }
         QAccessible::State state() const override
         {
             const TBoard &board = reader->board;

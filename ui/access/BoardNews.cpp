@@ -17,9 +17,16 @@ TBoardNews::TBoardNews(const TBoard &shown, TBoardAccessible &objects, const QWi
 
 bool TBoardNews::HostFocused() const { return host != nullptr && host->hasFocus(); }
 
-void TBoardNews::Tell(const QString &news)
+void TBoardNews::Tell(const QString &news) { TellNews(news, false); }
+
+void TBoardNews::TellPersonStone(const QString &news) { TellNews(news, true); }
+
+void TBoardNews::TellNews(const QString &news, bool holdChosenColumn)
 {
-    TellChangedCells();
+    TellChangedCells(holdChosenColumn);
+    if (!holdChosenColumn) {
+        TellHeldColumn();
+    }
     if (!news.isEmpty()) {
         keptNews << news;
     }
@@ -35,6 +42,7 @@ void TBoardNews::Tell(const QString &news)
 void TBoardNews::TellOnReturn(const QString &news)
 {
     TellChangedCells();
+    TellHeldColumn();
     keptNews << news;
 }
 
@@ -52,6 +60,7 @@ void TBoardNews::AnnounceAgain()
     }
     focusRereadPending = false;
     TellChangedCells();
+    TellHeldColumn();
     FocusChosenPlace();
     SayKeptNews();
 }
@@ -73,9 +82,21 @@ void TBoardNews::FocusChosenPlace()
     toldColumn = board.ChosenColumn();
     toldRow = board.ChosenRow();
     Send(accessible.Place(toldColumn, toldRow), QAccessible::Focus);
+    // Away from the held column, or down into its cells: its name change is no longer read aloud.
+    if (heldColumn >= 0 && !(heldColumn == toldColumn && toldRow == 0)) {
+        TellHeldColumn();
+    }
 }
 
-void TBoardNews::TellChangedCells()
+void TBoardNews::TellHeldColumn()
+{
+    if (heldColumn >= 0) {
+        Send(accessible.Place(heldColumn, 0), QAccessible::NameChanged);
+        heldColumn = -1;
+    }
+}
+
+void TBoardNews::TellChangedCells(bool holdChosenColumn)
 {
     const std::uint8_t *cells = board.Cells();
     for (int n = 1; n <= CELLS; ++n) {
@@ -85,6 +106,11 @@ void TBoardNews::TellChangedCells()
         toldCells[n] = cells[n];
         const int column = ColumnOfCell(n);
         Send(accessible.Place(column, RowOfCell(n) + 1), QAccessible::NameChanged);
-        Send(accessible.Place(column, 0), QAccessible::NameChanged);
+        // A held column is told once, when it is let go.
+        if (column == heldColumn || (holdChosenColumn && column == board.ChosenColumn() && board.ChosenRow() == 0)) {
+            heldColumn = column;
+        } else {
+            Send(accessible.Place(column, 0), QAccessible::NameChanged);
+        }
     }
 }

@@ -21,6 +21,10 @@ public:
     // Tells a screen reader of the stones that came or went, moves its focus to the chosen place
     // when that changed, and then says `news`, when not empty.
     void Tell(const QString &news = QString());
+    // The person's stone, the machine to answer: as Tell, but the chosen column's new name waits for
+    // the reply's Tell, or for the focus to leave the column. A reader that speaks the focused
+    // column's name changes (Orca 48) then reads the column once a move, not once a stone.
+    void TellPersonStone(const QString &news);
     // Keeps `news` to be said once the host has the focus back, after the box about to open.
     void TellOnReturn(const QString &news);
     // The host has the keyboard focus back: AnnounceAgain, called from a later pass of events,
@@ -32,7 +36,9 @@ public:
 private:
     // Tells the screen reader of the cells whose stone came or went since it was last told: it
     // keeps the names it has read until then.
-    void TellChangedCells();
+    void TellNews(const QString &news, bool holdChosenColumn);
+    void TellChangedCells(bool holdChosenColumn = false);
+    void TellHeldColumn();
     void FocusChosenPlace();
     void SayKeptNews();
     bool HostFocused() const;
@@ -44,6 +50,7 @@ private:
     int toldColumn = -1;
     int toldRow = 0;
     bool focusRereadPending = false;
+    int heldColumn = -1;  // the column whose name change waits, or none
     QStringList keptNews;
     std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
 };

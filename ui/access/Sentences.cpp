@@ -56,12 +56,9 @@ QString PersonMoveSentence(int column)
     return QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1);
 }
 
-QString ReplySentence(int personColumn, int machineColumn)
-{
-    return QStringLiteral("Vous en colonne %1, la machine en colonne %2. À vous.")
-        .arg(personColumn + 1)
-        .arg(machineColumn + 1);
-}
+QString MachineMoveSentence(int column) { return QStringLiteral("La machine joue en colonne %1.").arg(column + 1); }
+
+QString ReplySentence(int machineColumn) { return MachineMoveSentence(machineColumn) + QStringLiteral(" À vous."); }
 
 QString OpeningMoveSentence(int column)
 {

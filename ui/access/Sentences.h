@@ -12,12 +12,12 @@
 QString FullColumnSentence(int column);
 QString NewGameSentence(bool personRed);
 QString PersonMoveSentence(int column);
-// The machine's reply, with the person's stone before it: a reply that comes at once cuts off
-// what was being said of that stone.
-QString ReplySentence(int personColumn, int machineColumn);
+QString MachineMoveSentence(int column);
+// The machine's reply, its column first; the person's was told with their stone.
+QString ReplySentence(int machineColumn);
 QString OpeningMoveSentence(int column);
 // `colour`: the winner's; `personWon`: whether that is the person's; the four (or more) in a
-// row goes from `firstCell` to `lastCell`.
+// row goes from `firstCell` to `lastCell`. The machine's winning stone is told as its move first.
 QString WinSentence(std::uint8_t colour, bool personWon, int firstCell, int lastCell);
 QString DrawSentence();
 // A key once the game is over.
