@@ -91,8 +91,25 @@ const QString QT6CT_DARKER = QStringLiteral(TAVELLO_QT6CT_DARKER);
 // window's own font did in a set-up that painted its digits at 4.1 to 1.
 const QString THIN_FONT = QStringLiteral(TAVELLO_THIN_FONT);
 
+// Fusion's light palette with grey text just over and just under 4.5 to 1 on its window, #efefef.
+const QColor GREY_JUST_READABLE(0x6c, 0x6c, 0x6c);    // 4.57 to 1
+const QColor GREY_JUST_UNREADABLE(0x6e, 0x6e, 0x6e);  // 4.43 to 1
+
+QPalette GreyText(const QColor &grey)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::WindowText, grey);
+    return palette;
+}
+
 QPalette PaletteNamed(const QString &name)
 {
+    if (name == QLatin1String("grey text at 4.57")) {
+        return GreyText(GREY_JUST_READABLE);
+    }
+    if (name == QLatin1String("grey text at 4.43")) {
+        return GreyText(GREY_JUST_UNREADABLE);
+    }
     if (name == QLatin1String("qt6ct darker")) {
         return Qt6ctScheme(QT6CT_DARKER);
     }
@@ -184,6 +201,12 @@ private slots:
                                      "LblJaune", "Panel2", "digits", "thin digits"}) {
                 QTest::addRow("%s, %s", palette, text) << QString::fromLatin1(palette) << QString::fromLatin1(text);
             }
+        }
+        // The threshold itself: a text colour just readable is kept, one just not is changed.
+        // Label2's strokes reach their pen; some other texts' antialiased strokes fall short of a
+        // pen this close to the limit.
+        for (const char *palette : {"grey text at 4.57", "grey text at 4.43"}) {
+            QTest::addRow("%s, Label2", palette) << QString::fromLatin1(palette) << QStringLiteral("Label2");
         }
     }
 
