@@ -81,7 +81,8 @@ RUN_PACKAGES=(qt6-wayland)
 # of the desktop entry, the metainfo, the man pages and the licence headers (reuse, on the files git
 # tracks) and the SVG loader with which AppStream's compose renders the icon; the layout check, in
 # the one clang-format version that Debian 12 and 13 both carry; the screen reader, its speech and
-# a window manager for the test that listens to it.
+# a window manager for the test that listens to it; qt6ct's colour schemes and DejaVu's thin face,
+# under which the theme test paints the window.
 TEST_PACKAGES=(libgtest-dev qt6-base-private-dev xvfb xdotool imagemagick libx11-dev dbus-daemon at-spi2-core
     python3-pyatspi weston locales desktop-file-utils appstream appstream-compose librsvg2-common man-db reuse
-    git clang-format-19 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
+    git clang-format-19 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox qt6ct fonts-dejavu-extra)

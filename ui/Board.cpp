@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -55,6 +57,9 @@ QImage StoneImage(const QColor &fill, qreal ratio)
     return stone;
 }
 
+// The column numbers, in the order they stand below the board.
+const QString DIGITS = QStringLiteral("1234567");
+
 // Around the chosen column's number, drawn as selected: its colours swapped on a patch this much
 // larger than its text.
 constexpr int MARK_MARGIN = 2;
@@ -62,12 +67,65 @@ constexpr int MARK_MARGIN = 2;
 void PaintChosenColumnMark(QPainter &painter, const QFont &font, const QColor &digitColour, int column)
 {
     const QFontMetrics metrics(font, painter.device());
-    const QString digit(QChar('1' + column));
+    const QString digit = DIGITS.at(column);
     const QPoint topLeft(DIGITS_LEFT + CELL * column, TBoard::DIGITS_TOP);
     const QRect text(topLeft, QSize(metrics.horizontalAdvance(digit), metrics.height()));
     painter.fillRect(text.adjusted(-MARK_MARGIN, -MARK_MARGIN, MARK_MARGIN, MARK_MARGIN), digitColour);
     painter.setPen(SILVER);
     painter.drawText(topLeft + QPoint(0, metrics.ascent()), digit);
+}
+
+// The contrast that the digits painted in `ink` on `ground`, where the board paints them, reach on
+// the pixels: each digit's is that of its strokes' pixel that stands out most from the ground, and
+// the least of the seven is returned.
+double PaintedContrast(const QFont &font, qreal ratio, const QColor &ink, const QColor &ground)
+{
+    const QFontMetrics metrics(font);
+    // The band of the client area's device pixels that the digits cover, so that each glyph falls
+    // on the same fraction of a pixel as on the board.
+    const int firstRow = int(std::floor(TBoard::DIGITS_TOP * ratio));
+    const QSize band(int(std::ceil((DIGITS_LEFT + CELL * COLUMNS) * ratio)),
+                     int(std::ceil(metrics.height() * ratio)) + 1);
+    QImage sample(band, QImage::Format_RGB32);
+    sample.setDevicePixelRatio(ratio);
+    sample.fill(ground);
+    QPainter painter(&sample);
+    painter.translate(0, -firstRow / ratio);
+    painter.setFont(font);
+    painter.setPen(ink);
+    for (int i = 0; i < COLUMNS; ++i) {
+        painter.drawText(QPoint(DIGITS_LEFT + CELL * i, TBoard::DIGITS_TOP + metrics.ascent()), DIGITS.at(i));
+    }
+    painter.end();
+    std::array<double, COLUMNS> most{};
+    most.fill(1);
+    for (int y = 0; y < sample.height(); ++y) {
+        for (int x = 0; x < sample.width(); ++x) {
+            const QRgb pixel = sample.pixel(x, y);
+            if (pixel != ground.rgb()) {
+                // Each digit stands alone in the middle of its column's 50 pixels.
+                const int column = std::clamp(int(x / ratio - BOARD_LEFT) / CELL, 0, COLUMNS - 1);
+                most[column] = std::max(most[column], ContrastRatio(QColor(pixel), ground));
+            }
+        }
+    }
+    return *std::min_element(most.begin(), most.end());
+}
+
+// The pen of the digits on their silver boxes, for the window's text colour `wanted`. A small font's
+// antialiased strokes never reach their pen, and by how much they fall short depends on the font's
+// rendering: a pen chosen at 7 to 1 by its colour painted its digits at 4.1 to 1 in one set-up. So
+// the pen is judged by the pixels it paints, in both the boxes and the chosen column's swapped mark.
+QColor DigitPenFor(const QColor &wanted, const QFont &font, qreal ratio)
+{
+    const auto painted = [&font, ratio](const QColor &pen, double wantedContrast) {
+        return PaintedContrast(font, ratio, pen, SILVER) >= wantedContrast &&
+               PaintedContrast(font, ratio, SILVER, pen) >= wantedContrast;
+    };
+    if (painted(wanted, READABLE_CONTRAST)) {
+        return wanted;
+    }
+    return BlendedUntil(wanted, SILVER, [&painted](const QColor &pen) { return painted(pen, CHOSEN_CONTRAST); });
 }
 
 // A copied image stays on whole device pixels; drawn in place, the stones match at any ratio.
@@ -92,21 +150,23 @@ void TBoard::Paint(QPainter &painter, const QFont &font, const QColor &digitColo
 
     // Each column number stands in a silver box as large as its text.
     painter.setFont(font);
+    const qreal ratio = painter.device()->devicePixelRatioF();
     // The window's text may be light, the box stays silver.
-    const QColor digitPen = ReadableOn(digitColour, SILVER);
-    painter.setPen(digitPen);
+    if (digitPen.wanted != digitColour || digitPen.font != font || digitPen.ratio != ratio) {
+        digitPen = {digitColour, font, ratio, DigitPenFor(digitColour, font, ratio)};
+    }
+    painter.setPen(digitPen.pen);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(SILVER);
     const int ascent = QFontMetrics(font, painter.device()).ascent();
     for (int i = 0; i < COLUMNS; ++i) {
-        painter.drawText(QPoint(DIGITS_LEFT + CELL * i, DIGITS_TOP + ascent), QString(QChar('1' + i)));
+        painter.drawText(QPoint(DIGITS_LEFT + CELL * i, DIGITS_TOP + ascent), DIGITS.at(i));
     }
     painter.setBackgroundMode(Qt::TransparentMode);
     if (chosenColumnMarked) {
-        PaintChosenColumnMark(painter, font, digitPen, chosenColumn);
+        PaintChosenColumnMark(painter, font, digitPen.pen, chosenColumn);
     }
 
-    const qreal ratio = painter.device()->devicePixelRatioF();
     const bool copy = CopiesExactly(ratio);
     if (copy && ratio != stoneRatio) {
         redStone = StoneImage(RED_STONE, ratio);

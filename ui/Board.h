@@ -63,6 +63,15 @@ private:
     int chosenColumn = FIRST_CHOSEN_COLUMN;
     int chosenRow = 0;
     bool chosenColumnMarked = false;
+    // The column numbers' pen, chosen once for the text colour, font and device pixel ratio it was
+    // last painted with.
+    struct DigitPen {
+        QColor wanted;
+        QFont font;
+        qreal ratio = 0;
+        QColor pen;
+    };
+    DigitPen digitPen;
     // The stones, drawn once for the device pixel ratio they were last painted at.
     QImage redStone;
     QImage yellowStone;

@@ -52,12 +52,19 @@ QColor ReadableOn(const QColor &wanted, const QColor &background)
     if (ContrastRatio(wanted, background) >= READABLE_CONTRAST) {
         return wanted;
     }
+    return BlendedUntil(wanted, background, [&background](const QColor &blended) {
+        return ContrastRatio(blended, background) >= CHOSEN_CONTRAST;
+    });
+}
+
+QColor BlendedUntil(const QColor &wanted, const QColor &background, const std::function<bool(const QColor &)> &enough)
+{
     const QColor white(255, 255, 255);
     const QColor black(0, 0, 0);
     const QColor &extreme = ContrastRatio(white, background) >= ContrastRatio(black, background) ? white : black;
     for (int step = 1; step < BLEND_STEPS; ++step) {
         const QColor blended = Blend(wanted, extreme, step);
-        if (ContrastRatio(blended, background) >= CHOSEN_CONTRAST) {
+        if (enough(blended)) {
             return blended;
         }
     }

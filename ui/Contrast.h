@@ -4,6 +4,8 @@
 // contrast that WCAG 2 defines (AA: 4.5 to 1 for text of the window's size).
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 
 constexpr double READABLE_CONTRAST = 4.5;
@@ -18,3 +20,6 @@ double ContrastRatio(const QColor &one, const QColor &other);
 // whichever stands out more from `background`, just far enough to reach CHOSEN_CONTRAST, so that it
 // keeps its hue (a lighter blue on a dark window).
 QColor ReadableOn(const QColor &wanted, const QColor &background);
+// The first blend of `wanted` with white or black, as ReadableOn chooses the extreme, that `enough`
+// takes; the extreme itself when none does.
+QColor BlendedUntil(const QColor &wanted, const QColor &background, const std::function<bool(const QColor &)> &enough);

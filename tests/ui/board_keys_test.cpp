@@ -112,16 +112,21 @@ void BoardKeysTest::heldKeyPlaysOnce_data()
     QTest::addColumn<int>("column");
     // First pressed during the machine's think, which follows a click on `column`.
     QTest::addColumn<bool>("fromThink");
+    // Let go by its release, or by the application losing the keyboard, whose release then goes to
+    // another program.
+    QTest::addColumn<bool>("byDeactivation");
     const int none = Qt::NoModifier;
     const int keypad = Qt::KeypadModifier;
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << false;
-    QTest::newRow("Space") << int(Qt::Key_Space) << none << MIDDLE_COLUMN << false;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << MIDDLE_COLUMN << false;
-    QTest::newRow("2") << int(Qt::Key_2) << none << 1 << false;
-    QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << 5 << false;
-    QTest::newRow("( of a French keyboard") << int(Qt::Key_ParenLeft) << none << 4 << false;
-    QTest::newRow("Return, pressed during the think") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << true;
-    QTest::newRow("7, pressed during the think") << int(Qt::Key_7) << none << 6 << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << false << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << MIDDLE_COLUMN << false << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << MIDDLE_COLUMN << false << false;
+    QTest::newRow("2") << int(Qt::Key_2) << none << 1 << false << false;
+    QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << 5 << false << false;
+    QTest::newRow("( of a French keyboard") << int(Qt::Key_ParenLeft) << none << 4 << false << false;
+    QTest::newRow("Return, pressed during the think") << int(Qt::Key_Return) << none << MIDDLE_COLUMN << true << false;
+    QTest::newRow("7, pressed during the think") << int(Qt::Key_7) << none << 6 << true << false;
+    QTest::newRow("Return, released in another program")
+        << int(Qt::Key_Return) << none << MIDDLE_COLUMN << false << true;
 }
 
 // Held through the machine's reply, a key plays nothing more until it has been released.
@@ -131,6 +136,7 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QFETCH(int, modifiers);
     QFETCH(int, column);
     QFETCH(bool, fromThink);
+    QFETCH(bool, byDeactivation);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     BoxCloser boxes;  // a full column's, were the key to play on and on
     PressesDuringThink duringThink(w);
@@ -155,7 +161,13 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QCOMPARE(Stones(w->engine, RED), 1);
     QVERIFY(!w->MachineTurnPending());
 
-    QTest::keyRelease(w->windowHandle(), Qt::Key(key), mods);
+    if (byDeactivation) {
+        // As Qt tells it when the platform gives the keyboard to another program.
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivate);
+    } else {
+        QTest::keyRelease(w->windowHandle(), Qt::Key(key), mods);
+    }
     const int top = w->engine.colTop[column];
     KeyPress(key, mods);
     QCOMPARE(Stones(w->engine, RED), 2);

@@ -7,8 +7,8 @@
 //
 // Prints the measured figures: time to the window on screen, resident memory at rest, time from
 // the close to the end of the program, time for a menu to open in the middle of a long think.
-// With `closes`, the window destroyed by another client instead; with `alt-f4`, Alt+F4 over an open
-// menu during a think, tried again and again.
+// With `closes`, the window destroyed by another client, or SIGTERM, instead; with `alt-f4`, Alt+F4
+// over an open menu during a think, tried again and again.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -441,23 +441,39 @@ void AltF4Rows(const XServer &screen, const QString &program)
         ALT_F4_TRIES, ALT_F4_TRIES, slowestMs);
 }
 
-// The window destroyed by another client ends the program, at rest and during a think.
-void DestroyedRows(const XServer &screen, const QString &program)
+// The ways another program closes the game, each of which must end it with status 0.
+struct OutsideClose {
+    const char *what;
+    std::function<void(const XServer &, Game &)> close;
+};
+
+// Each way ends the program, at rest and during a think.
+void ClosedFromOutsideRows(const XServer &screen, const QString &program)
 {
-    for (const bool duringThink : {false, true}) {
-        Game game;
-        Launch(screen, program, game);
-        const QImage shot = SeeTheBoard(screen, game);
-        if (duringThink) {
-            ChooseLevel(screen, game, {QStringLiteral("Up")});
-            PlayAndSeeTheStone(screen, game, shot, QPoint(195, 190));
+    const OutsideClose closes[] = {
+        {"window destroyed by another client",
+         [](const XServer &on, Game &game) {
+             Run(on, QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(game.window)});
+         }},
+        // As `kill` asks, or a session that ends.
+        {"SIGTERM", [](const XServer &, Game &game) { game.process.terminate(); }},
+    };
+    for (const OutsideClose &way : closes) {
+        for (const bool duringThink : {false, true}) {
+            Game game;
+            Launch(screen, program, game);
+            const QImage shot = SeeTheBoard(screen, game);
+            if (duringThink) {
+                ChooseLevel(screen, game, {QStringLiteral("Up")});
+                PlayAndSeeTheStone(screen, game, shot, QPoint(195, 190));
+            }
+            QElapsedTimer clock;
+            clock.start();
+            way.close(screen, game);
+            const qint64 ms = WaitForTheEnd(game, clock, GONE_LIMIT_MS);
+            std::printf("e2e: %s %s: program ended with status 0 after %lld ms\n", way.what,
+                        duringThink ? "during a think" : "at rest", ms);
         }
-        QElapsedTimer clock;
-        clock.start();
-        Run(screen, QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(game.window)});
-        const qint64 ms = WaitForTheEnd(game, clock, GONE_LIMIT_MS);
-        std::printf("e2e: window destroyed by another client %s: program ended with status 0 after %lld ms\n",
-                    duringThink ? "during a think" : "at rest", ms);
     }
 }
 
@@ -506,7 +522,7 @@ int Test(const QString &program, const QString &output, bool closes, bool altF4)
     }
     std::printf("e2e: Xvfb on display %s\n", qPrintable(screen.display));
     if (closes || altF4) {
-        altF4 ? AltF4Rows(screen, program) : DestroyedRows(screen, program);
+        altF4 ? AltF4Rows(screen, program) : ClosedFromOutsideRows(screen, program);
         return Finish(xvfb, screen);
     }
 

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 l'équipe Tavello
 // The window's texts under the desktop's palettes: light (Fusion's own, the design's look), dark,
-// and black high contrast. Each text is measured against what it stands on, by WCAG 2's contrast,
-// from the colours the widgets hold and from the pixels they paint. The dark and the black window
-// are written to theme-dark.png and theme-high-contrast.png beside the test.
+// black high contrast, and qt6ct's "darker" scheme. Each text is measured against what it stands on, by WCAG 2's
+// contrast, from the colours the widgets hold and from the pixels they paint. The dark and the black window are written
+// to theme-dark.png and theme-high-contrast.png beside the test.
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
+#include <QSettings>
 #include <QStyle>
 #include <QTest>
 
@@ -66,8 +68,51 @@ QPalette HighContrast()
     return palette;
 }
 
+// qt6ct's colour scheme file: each group's colours in the order of QPalette's roles.
+QPalette Qt6ctScheme(const QString &path)
+{
+    QSettings scheme(path, QSettings::IniFormat);
+    QPalette palette;
+    const std::pair<QPalette::ColorGroup, const char *> groups[] = {
+        {QPalette::Active, "ColorScheme/active_colors"},
+        {QPalette::Inactive, "ColorScheme/inactive_colors"},
+        {QPalette::Disabled, "ColorScheme/disabled_colors"}};
+    for (const auto &[group, key] : groups) {
+        const QStringList colours = scheme.value(QLatin1String(key)).toStringList();
+        for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role) {
+            palette.setColor(group, QPalette::ColorRole(role), QColor(colours.at(role).trimmed()));
+        }
+    }
+    return palette;
+}
+
+const QString QT6CT_DARKER = QStringLiteral(TAVELLO_QT6CT_DARKER);
+// DejaVu's thinnest face: its 11-pixel strokes reach only about three quarters of their pen, as the
+// window's own font did in a set-up that painted its digits at 4.1 to 1.
+const QString THIN_FONT = QStringLiteral(TAVELLO_THIN_FONT);
+
+// Fusion's light palette with grey text just over and just under 4.5 to 1 on its window, #efefef.
+const QColor GREY_JUST_READABLE(0x6c, 0x6c, 0x6c);    // 4.57 to 1
+const QColor GREY_JUST_UNREADABLE(0x6e, 0x6e, 0x6e);  // 4.43 to 1
+
+QPalette GreyText(const QColor &grey)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::WindowText, grey);
+    return palette;
+}
+
 QPalette PaletteNamed(const QString &name)
 {
+    if (name == QLatin1String("grey text at 4.57")) {
+        return GreyText(GREY_JUST_READABLE);
+    }
+    if (name == QLatin1String("grey text at 4.43")) {
+        return GreyText(GREY_JUST_UNREADABLE);
+    }
+    if (name == QLatin1String("qt6ct darker")) {
+        return Qt6ctScheme(QT6CT_DARKER);
+    }
     if (name == QLatin1String("dark")) {
         return Dark();
     }
@@ -151,11 +196,17 @@ private slots:
     {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QString>("text");
-        for (const char *palette : {"light", "dark", "high contrast"}) {
+        for (const char *palette : {"light", "dark", "high contrast", "qt6ct darker"}) {
             for (const char *text : {"Label2", "LblVariante", "Lbl_hash", "Label1", "Label4", "Label5", "LblRouge",
-                                     "LblJaune", "Panel2", "digits"}) {
+                                     "LblJaune", "Panel2", "digits", "thin digits"}) {
                 QTest::addRow("%s, %s", palette, text) << QString::fromLatin1(palette) << QString::fromLatin1(text);
             }
+        }
+        // The threshold itself: a text colour just readable is kept, one just not is changed.
+        // Label2's strokes reach their pen; some other texts' antialiased strokes fall short of a
+        // pen this close to the limit.
+        for (const char *palette : {"grey text at 4.57", "grey text at 4.43"}) {
+            QTest::addRow("%s, Label2", palette) << QString::fromLatin1(palette) << QStringLiteral("Label2");
         }
     }
 
@@ -164,11 +215,25 @@ private slots:
     {
         QFETCH(QString, palette);
         QFETCH(QString, text);
+        if (palette == QLatin1String("qt6ct darker") && QT6CT_DARKER.isEmpty()) {
+            QSKIP("qt6ct's darker.conf is missing (package qt6ct)");
+        }
+        const bool thin = text == QLatin1String("thin digits");
+        if (thin && THIN_FONT.isEmpty()) {
+            QSKIP("DejaVu Sans ExtraLight is missing (package fonts-dejavu-extra)");
+        }
         Shown shown;
+        if (thin) {
+            QFont font = shown.window.font();
+            font.setFamily(QStringLiteral("DejaVu Sans"));
+            font.setWeight(QFont::ExtraLight);
+            QCOMPARE(QFontInfo(font).styleName(), QStringLiteral("ExtraLight"));
+            shown.window.setFont(font);
+        }
         Show(shown, PaletteNamed(palette));
         const TFmMain &window = shown.window;
         Inks inks;
-        if (text == QLatin1String("digits")) {
+        if (text.endsWith(QLatin1String("digits"))) {
             inks = InksOf(shown.picture, DigitBox(window, 0).translated(window.client->mapTo(&window, QPoint(0, 0))));
             QCOMPARE(inks.background, SILVER);  // the box keeps the design's silver
         } else {
