@@ -117,7 +117,7 @@ inline void SetBoard(TEngine &engine, std::initializer_list<const char *> rowsTo
         for (int column = 0; column < COLUMNS; ++column) {
             const char mark = line[column];
             ASSERT_TRUE(mark == '.' || mark == 'R' || mark == 'Y') << line;
-            engine.cells[COLUMNS * row + column + 1] = mark == 'R' ? RED : mark == 'Y' ? YELLOW : EMPTY;
+            engine.cells[CellAt(column, row)] = mark == 'R' ? RED : mark == 'Y' ? YELLOW : EMPTY;
         }
         --row;
     }

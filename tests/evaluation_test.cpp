@@ -141,7 +141,7 @@ int ReferenceValue(const TEngine &engine, int cell, std::uint8_t human)
                     fits = false;
                     break;
                 }
-                const std::uint8_t code = engine.cells[COLUMNS * r + c + 1];
+                const std::uint8_t code = engine.cells[CellAt(c, r)];
                 if (code == colour)
                     ++own;
                 else if (code == EMPTY)

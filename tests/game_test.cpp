@@ -41,7 +41,7 @@ bool HasFour(const TEngine &engine, std::uint8_t colour)
                 int i = 0;
                 for (; i < 4; ++i) {
                     const int r = row + i * rowStep[d], c = column + i * columnStep[d];
-                    if (r >= ROWS || c < 0 || c >= COLUMNS || engine.cells[COLUMNS * r + c + 1] != colour)
+                    if (r >= ROWS || c < 0 || c >= COLUMNS || engine.cells[CellAt(c, r)] != colour)
                         break;
                 }
                 if (i == 4)

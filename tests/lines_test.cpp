@@ -21,7 +21,7 @@ TEST_F(LinesTest, WindowsThroughEachCell)
     int sum = 0;
     for (int row = 0; row < ROWS; ++row)
         for (int column = 0; column < COLUMNS; ++column) {
-            const int cell = COLUMNS * row + column + 1;
+            const int cell = CellAt(column, row);
             EXPECT_EQ(engine->cellWindows[cell], expected[ROWS - 1 - row][column]) << "cell " << cell;
             sum += engine->cellWindows[cell];
         }
@@ -65,7 +65,7 @@ TEST_F(LinesTest, EveryRunMatchesAWalkOnTheBoard)
     auto onBoard = [](int row, int column) { return row >= 0 && row < ROWS && column >= 0 && column < COLUMNS; };
     for (int row = 0; row < ROWS; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
-            const int cell = COLUMNS * row + column + 1;
+            const int cell = CellAt(column, row);
             int windows = 0;
             for (int d = 0; d < DIRECTIONS; ++d) {
                 SCOPED_TRACE("cell " + std::to_string(cell) + " direction " + std::to_string(d));
@@ -74,8 +74,8 @@ TEST_F(LinesTest, EveryRunMatchesAWalkOnTheBoard)
                     ++back;
                 while (ahead < 3 && onBoard(row + (ahead + 1) * rowStep[d], column + (ahead + 1) * columnStep[d]))
                     ++ahead;
-                const int firstCell = COLUMNS * (row - back * rowStep[d]) + column - back * columnStep[d] + 1;
-                const int lastCell = COLUMNS * (row + ahead * rowStep[d]) + column + ahead * columnStep[d] + 1;
+                const int firstCell = CellAt(column - back * columnStep[d], row - back * rowStep[d]);
+                const int lastCell = CellAt(column + ahead * columnStep[d], row + ahead * rowStep[d]);
                 const LineSpan &span = engine->lines[cell][d];
                 if (back + ahead < 3) {
                     EXPECT_EQ(span.first, 0);

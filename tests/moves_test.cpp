@@ -157,8 +157,8 @@ TEST_F(MovesTest, TheSearchReadsTheListsOfGenerateMovesAndPromoteMove)
             const bool isFull = full & (1 << column);
             const int height = isFull ? ROWS : column % ROWS;  // open columns of several heights
             for (int row = 0; row < height; ++row)
-                engine->cells[COLUMNS * row + column + 1] = (row + column) % 2 ? RED : YELLOW;
-            engine->colTop[column] = std::int16_t(COLUMNS * height + column + 1);
+                engine->cells[CellAt(column, row)] = (row + column) % 2 ? RED : YELLOW;
+            engine->colTop[column] = std::int16_t(CellAt(column, height));
         }
         engine->PrepareDropPlaces();
         SearchState state;

@@ -207,22 +207,3 @@ QRect TBoard::CellRect(int cell)
 {
     return QRect(BOARD_LEFT + CELL * ColumnOfCell(cell), BOARD_TOP + CELL * ScreenRowOf(cell), CELL, CELL);
 }
-
-int TBoard::ColumnCell(int column) const
-{
-    int cell = column + 1;
-    while (cell + COLUMNS <= CELLS && cells[cell] != EMPTY) {
-        cell += COLUMNS;
-    }
-    return cell;
-}
-
-bool TBoard::Full() const
-{
-    for (int column = 0; column < COLUMNS; ++column) {
-        if (cells[TOP_ROW_START + column] == EMPTY) {
-            return false;
-        }
-    }
-    return true;
-}

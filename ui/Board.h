@@ -39,10 +39,6 @@ public:
     // The 50-pixel square of a cell (1 to 42).
     static QRect CellRect(int cell);
 
-    // The lowest free cell of `column`, or its top cell when the column is full.
-    int ColumnCell(int column) const;
-    bool Full() const;
-
     // The column that Left, Right and Return act on, and where in it a screen reader is: 0 on
     // the column itself, 1 to 6 on its cell of that row, counted from the bottom.
     int ChosenColumn() const { return chosenColumn; }
@@ -56,7 +52,6 @@ public:
     void ChooseRow(int row) { chosenRow = row; }
     // From the keyboard's first use on, the chosen column's number is painted as selected.
     void MarkChosenColumn() { chosenColumnMarked = true; }
-    bool ChosenColumnMarked() const { return chosenColumnMarked; }
 
 private:
     const std::uint8_t *cells;

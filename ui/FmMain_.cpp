@@ -423,7 +423,7 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Over by a win, or by a full board, after which the person would still be to move.
-    if (key.Plays() && (engine.humanToMove == 0 || board.Full())) {
+    if (key.Plays() && (engine.humanToMove == 0 || engine.CountStones() == CELLS)) {
         news.Tell(GameOverSentence());
         return;
     }
@@ -484,7 +484,6 @@ void TFmMain::TellMachineStone(int column)
 
 void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone)
 {
-    TBoard &board = client->board;
     TBoardNews &news = client->news;
     // After either side's stone, the board is closed to the person only when that stone has won.
     if (engine.humanToMove == 0) {
@@ -495,7 +494,7 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, 
             endSpoken.prepend(MachineMoveSentence(ColumnOfCell(cell)) + QLatin1Char(' '));
         }
         news.Tell();
-    } else if (board.Full()) {
+    } else if (engine.CountStones() == CELLS) {
         news.Tell(DrawSentence());
     } else if (personStone) {
         news.TellPersonStone(sentence);

@@ -296,7 +296,8 @@ void BoardKeysTest::keysWithAMenuOpen()
     QCOMPARE(Stones(w->engine, RED), 0);
     QVERIFY(!w->MachineTurnPending());
     QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
-    QVERIFY(!w->client->board.ChosenColumnMarked());
+    w->RepaintBoard();
+    QVERIFY(!Marked(Painted(), MIDDLE_COLUMN));
     QVERIFY(QApplication::activePopupWidget() != nullptr);
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
@@ -326,7 +327,8 @@ void BoardKeysTest::keysWithABoxOpen()
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 6);
     QVERIFY(!w->MachineTurnPending());
     QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
-    QVERIFY(!w->client->board.ChosenColumnMarked());
+    w->RepaintBoard();
+    QVERIFY(!Marked(Painted(), MIDDLE_COLUMN));
 }
 
 void BoardKeysTest::chosenColumnMark_data()

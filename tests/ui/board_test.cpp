@@ -42,8 +42,6 @@ private slots:
     void paintsOnlyItsArea();
     void paintsTheArrayItIsGiven();
     void pressesFallInTheCellsColumn();
-    void columnCell_data();
-    void columnCell();
     void keys_data();
     void keys();
 
@@ -108,37 +106,6 @@ void BoardTest::pressesFallInTheCellsColumn()
     }
     QCOMPARE(TBoard::ColumnAt(QPoint(200, 10)), -1);
     QCOMPARE(TBoard::ColumnAt(QPoint(400, 200)), -1);
-}
-
-void BoardTest::columnCell_data()
-{
-    QTest::addColumn<QString>("stones");  // column by column from the bottom, '.' for none
-    QTest::addColumn<int>("column");
-    QTest::addColumn<int>("cell");
-    QTest::addColumn<bool>("full");
-    QTest::newRow("empty column") << "" << 3 << 4 << false;
-    QTest::newRow("one stone") << "4" << 3 << 11 << false;
-    QTest::newRow("five stones") << "44444" << 3 << 39 << false;
-    QTest::newRow("full column: its top cell") << "444444" << 3 << 39 << false;
-    QTest::newRow("the last column, full") << "777777" << 6 << 42 << false;
-    QTest::newRow("every column full") << "111111222222333333444444555555666666777777" << 0 << 36 << true;
-}
-
-void BoardTest::columnCell()
-{
-    QFETCH(QString, stones);
-    QFETCH(int, column);
-    QFETCH(int, cell);
-    QFETCH(bool, full);
-    int tops[COLUMNS] = {1, 2, 3, 4, 5, 6, 7};
-    for (const QChar c : stones) {
-        const int played = c.digitValue() - 1;
-        cells[tops[played]] = RED;
-        tops[played] += COLUMNS;
-    }
-    const TBoard board(cells);
-    QCOMPARE(board.ColumnCell(column), cell);
-    QCOMPARE(board.Full(), full);
 }
 
 void BoardTest::keys_data()

@@ -81,7 +81,7 @@ void SpeechTest::columnNames()
     std::uint8_t cells[CELLS + 1] = {};
     for (int row = 0; row < ROWS; ++row) {
         const QChar stone = stones.at(row);
-        cells[COLUMNS * row + column + 1] = stone == 'r' ? RED : stone == 'j' ? YELLOW : EMPTY;
+        cells[CellAt(column, row)] = stone == 'r' ? RED : stone == 'j' ? YELLOW : EMPTY;
     }
     // A stone in the next column is not this column's.
     cells[(column + 1) % COLUMNS + 1] = RED;
