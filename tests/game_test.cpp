@@ -242,7 +242,7 @@ TEST_F(GameTest, MoveNumberCountsEachStoneAndTheThinkInProgress)
 TEST_F(GameTest, GamesEndWithTheRightNotification)
 {
     std::mt19937 random(11);
-    int wins[2] = {0, 0}, full = 0;
+    int wins[2] = {0, 0};
     for (int game = 0; game < 12; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         const std::uint8_t person = game % 2 ? YELLOW : RED;
@@ -270,7 +270,6 @@ TEST_F(GameTest, GamesEndWithTheRightNotification)
             engine->ThinkAndPlay(engine->machineColor);
             if (engine->CountStones() == CELLS && view.calls.empty()) {
                 EXPECT_FALSE(HasFour(*engine, RED) || HasFour(*engine, YELLOW));
-                ++full;
                 break;
             }
             const auto posted = view.CallsStartingWith("PostNotification");
@@ -285,7 +284,6 @@ TEST_F(GameTest, GamesEndWithTheRightNotification)
             EXPECT_FALSE(HasFour(*engine, RED) || HasFour(*engine, YELLOW));
             if (engine->CountStones() == CELLS) {
                 EXPECT_EQ(engine->humanToMove, 1);
-                ++full;
                 break;
             }
         }

@@ -332,9 +332,15 @@ void TFmMain::AddShortcuts()
         quit->setContext(Qt::ApplicationShortcut);
         connect(quit, &QShortcut::activated, this, &TFmMain::Quitter1Click);
     }
-    // A new game in which the person keeps the current colour; StartGame refuses it during a think.
+    // A new game in which the person keeps the current colour; refused during a think, saying why.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    connect(newGame, &QShortcut::activated, this, [this] { StartGame(PersonColour()); });
+    connect(newGame, &QShortcut::activated, this, [this] {
+        if (thinking) {
+            client->news.Tell(StillThinkingSentence());
+            return;
+        }
+        StartGame(PersonColour());
+    });
     // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
@@ -411,10 +417,10 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
             ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text()));
         return;
     }
-    // While the machine thinks the chosen column stays where it is, and nothing is played; each
-    // key says why, once however long it is held.
-    if (thinking || machineTurnPending) {
-        if (key.Plays() ? firstPress : !event->isAutoRepeat()) {
+    // While the machine thinks nothing is played, each play key saying why, once however long it is
+    // held; the board can still be read, moving through it as at any other time.
+    if ((thinking || machineTurnPending) && key.Plays()) {
+        if (firstPress) {
             news.Tell(StillThinkingSentence());
         }
         return;

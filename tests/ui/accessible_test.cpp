@@ -522,8 +522,9 @@ void AccessibleTest::everyKeyAnswers()
     QVERIFY(News().first().startsWith("Meilleure variante : " + w->LblVariante->text() + ". Table : "));
     QVERIFY(News().first().contains(w->Label1->text()));
 
-    // A key while the machine's turn is on its way says that it thinks, and plays nothing. The
-    // keys are sent straight to the window: a key click would first let the turn run.
+    // While the machine's turn is on its way a play key says that it thinks, and plays nothing;
+    // Left reads the board on. The keys are sent straight to the window: a key click would first
+    // let the turn run.
     Hush();
     Press(3);
     QVERIFY(w->MachineTurnPending());
@@ -531,8 +532,15 @@ void AccessibleTest::everyKeyAnswers()
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
         QApplication::sendEvent(w, &press);
     }
-    QCOMPARE(News().mid(1), (QStringList{"La machine réfléchit.", "La machine réfléchit."}));
-    QCOMPARE(w->client->board.ChosenColumn(), 3);
+    QCOMPARE(News().mid(1), (QStringList{"La machine réfléchit."}));
+    QCOMPARE(Focused(), QStringList{"Colonne 3 : 6 cases libres"});
+    QCOMPARE(w->client->board.ChosenColumn(), 2);
+    // The column left, its stone's name change held until then, is renamed once the focus is away.
+    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
+    const qsizetype focusedAt = heard.indexOf(Heard{QAccessible::Focus, List()->child(2)});
+    const qsizetype renamedAt = heard.indexOf(Heard{QAccessible::NameChanged, List()->child(3)});
+    QVERIFY(focusedAt >= 0 && renamedAt > focusedAt);
+    QCOMPARE(RenamedAfter(List()->child(3)).size(), 1);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
     QCOMPARE(Stones(w->engine, RED), 2);
 

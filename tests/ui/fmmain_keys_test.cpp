@@ -16,7 +16,7 @@ class FmMainKeysTest : public WindowTest {
 
 private slots:
     void focusOnTheBoardOnly();
-    void boardKeysIgnoredWhileThinking();
+    void playKeysRefusedWhileThinking();
     void quitKey_data();
     void quitKey();
     void newGameKey_data();
@@ -106,10 +106,11 @@ void FmMainKeysTest::focusOnTheBoardOnly()
     QTRY_COMPARE(QApplication::focusWidget(), w->client);
 }
 
-void FmMainKeysTest::boardKeysIgnoredWhileThinking()
+void FmMainKeysTest::playKeysRefusedWhileThinking()
 {
     w->engine.depthCap = LONG_THINK_DEPTH;
     QVERIFY(QTest::qWaitForWindowActive(w));
+    // Left, Right, Right: the board read on from column 4 to 5; the play keys refused.
     const QList<int> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return};
     // Sent, so that they come before the machine's turn is taken from the queue.
     QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QString());
@@ -119,20 +120,26 @@ void FmMainKeysTest::boardKeysIgnoredWhileThinking()
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
         QCoreApplication::sendEvent(w->client, &press);
     }
-    // And in the middle of the think, through the window.
+    const int chosenBeforeThink = w->client->board.ChosenColumn();
+    // And in the middle of the think, through the window; Ctrl+N too, which says why it waits.
     int redDuringThink = -1;
     int chosenDuringThink = -1;
+    QString newGameAnswer;
     AtMidIteration(LONG_THINK_DEPTH, [&] {
         for (const int key : keys) {
             QTest::keyClick(w->windowHandle(), Qt::Key(key));
         }
+        QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        newGameAnswer = w->client->accessible.News()->text(QAccessible::Name);
         redDuringThink = Stones(w->engine, RED);
         chosenDuringThink = w->client->board.ChosenColumn();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!w->Thinking() && Stones(w->engine, YELLOW) == 1, 60000);
+    QCOMPARE(chosenBeforeThink, 4);
     QCOMPARE(redDuringThink, 1);
-    QCOMPARE(chosenDuringThink, 3);
-    QCOMPARE(w->client->board.ChosenColumn(), 3);
+    QCOMPARE(chosenDuringThink, 5);
+    QCOMPARE(newGameAnswer, QStringLiteral("La machine réfléchit."));
+    QCOMPARE(w->client->board.ChosenColumn(), 5);
     QCOMPARE(Stones(w->engine, RED), 1);
     QCOMPARE(w->personPlaysRed, 1);
     QCOMPARE(w->engine.humanToMove, 1);

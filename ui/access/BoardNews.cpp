@@ -24,18 +24,22 @@ void TBoardNews::TellPersonStone(const QString &news) { TellNews(news, true); }
 void TBoardNews::TellNews(const QString &news, bool holdChosenColumn)
 {
     TellChangedCells(holdChosenColumn);
-    if (!holdChosenColumn) {
-        TellHeldColumn();
-    }
     if (!news.isEmpty()) {
         keptNews << news;
     }
     if (!HostFocused()) {
+        if (!holdChosenColumn) {
+            TellHeldColumn();
+        }
         return;
     }
-    // The chosen place is told now: a re-reading on its way would repeat it.
+    // The chosen place is told now: a re-reading on its way would repeat it. A focus that leaves
+    // the held column lets it go after the focus event; staying, it is let go before the news.
     focusRereadPending = false;
     FocusChosenPlace();
+    if (!holdChosenColumn) {
+        TellHeldColumn();
+    }
     SayKeptNews();
 }
 
