@@ -8,6 +8,7 @@
 #include "Sentences.h"
 #include "WinningLine.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -405,9 +407,9 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     // A key held down through the machine's reply, or that closed "Coup impossible", must not play
     // again.
     const bool firstPress = key.Plays() && heldKeys.FirstPress(*event);
-    // A menu open passes on to the window the keys it has no use for: they do nothing, the menu
-    // being what is read then (a box keeps its keys to itself).
-    if (QApplication::activePopupWidget() != nullptr) {
+    // A menu open, or the menu bar holding the keyboard, passes on to the window the keys it has no
+    // use for: they do nothing, the menu being what is read then (a box keeps its keys to itself).
+    if (QApplication::activePopupWidget() != nullptr || MainMenu1->hasFocus()) {
         return;
     }
     TBoard &board = client->board;
@@ -632,7 +634,36 @@ bool TFmMain::HandleAppMessage(QEvent *message)
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
     heldKeys.Note(this, watched, event);
+    KeepMenusHeard(watched, event);
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
+}
+
+void TFmMain::KeepMenusHeard(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched) != nullptr) {
+        // Going from menu to menu, Qt tells a screen reader that the board has the focus just after
+        // the next menu's item, and the reader stays on the board: it is told that item again.
+        QTimer::singleShot(MENU_FOCUS_RETELL_MS, this, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu != nullptr && menu->activeAction() != nullptr) {
+                QAccessibleEvent focus(menu, QAccessible::Focus);
+                focus.setChild(int(menu->actions().indexOf(menu->activeAction())));
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    }
+    if (event->type() == QEvent::Hide && (watched == Fichier1 || watched == Niveau1)) {
+        // Escape out of the last menu leaves the menu bar holding the keyboard, where nothing is
+        // read and the board's keys would act unheard: the keyboard goes back to the board.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QApplication::activePopupWidget() == nullptr && MainMenu1->hasFocus() && !closing) {
+                    client->setFocus(Qt::OtherFocusReason);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 // keys typed into an open menu or box play nothing, and the chosen column is marked below the
 // board once the keyboard is used.
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +64,7 @@ private slots:
     void keysThroughAScreenReader();
     void keysWithAMenuOpen_data();
     void keysWithAMenuOpen();
+    void keysWithTheMenuBarHeld();
     void keysWithABoxOpen();
     void chosenColumnMark_data();
     void chosenColumnMark();
@@ -301,6 +303,23 @@ void BoardKeysTest::keysWithAMenuOpen()
     QVERIFY(QApplication::activePopupWidget() != nullptr);
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    // One Escape: the board has the keyboard back, not the menu bar, where its keys would go unheard.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->client));
+    QTest::keyClick(w->windowHandle(), Qt::Key_4);
+    QTRY_COMPARE(Stones(w->engine, RED), 1);
+}
+
+// The menu bar holds the keyboard, no menu open: the board's keys do nothing.
+void BoardKeysTest::keysWithTheMenuBarHeld()
+{
+    w->MainMenu1->setFocus(Qt::ShortcutFocusReason);
+    QTRY_VERIFY(w->MainMenu1->hasFocus());
+    for (const int key : {Qt::Key_4, Qt::Key_Return, Qt::Key_Right}) {
+        QTest::keyClick(w->windowHandle(), Qt::Key(key));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(Stones(w->engine, RED), 0);
+    QCOMPARE(w->client->board.ChosenColumn(), MIDDLE_COLUMN);
 }
 
 // "Coup impossible" is up: the board's keys play nothing, Qt keeping them from the window.

@@ -186,6 +186,18 @@ def row_edges_and_cells(game):
     print("orca: the edges and Up: %r" % lines)
 
 
+def row_menus_by_ear(game):
+    # Every step between the menus is heard; one Escape brings the keyboard back to the board,
+    # where a digit then plays as it is heard.
+    for key, heard in (("F10", "Fichier"), ("Right", "1 sec"), ("Left", "Nouvelle partie")):
+        game.key(key, until=lambda said: any(heard in line for line in said))
+    lines = game.key("Escape", until=lambda said: readings(said))
+    lines, person, machine = game.move("6")
+    if person != 6 or machine is None:
+        raise Failure("the digit 6 after F10 and Escape: heard %r" % lines)
+    print("orca: the menus walked by ear, then a move after Escape: %r" % lines)
+
+
 def row_thinking_at_will(game):
     lines = game.key("r", until=lambda said: any("variante" in line for line in said))
     if not any("noeuds" in line.lower() or "nœuds" in line.lower() for line in lines):
@@ -268,6 +280,7 @@ def main(program, bus_launcher):
         row_digit_of_current_column(game)
         row_where_am_i_then_return(game)
         row_edges_and_cells(game)
+        row_menus_by_ear(game)
         row_thinking_at_will(game)
         row_machine_starts(game)
         row_key_while_thinking_and_after_the_end(game)
