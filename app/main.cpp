@@ -24,6 +24,7 @@
 #include "Application.h"
 #include "CloseOnTerm.h"
 #include "FmMain_.h"
+#include "Language.h"
 #include "StrayKeys.h"
 #include "WindowGone.h"
 #include "quote.h"
@@ -262,6 +263,7 @@ struct TTeardownLimit {
 
 int main(int argc, char *argv[])
 {
+    LoadTranslation();
     TCommandLine commandLine = ReadCommandLine(argc, argv);
     if (commandLine.status)
         return *commandLine.status;
@@ -278,6 +280,7 @@ int main(int argc, char *argv[])
     display_check::Start();
     TApplication application(qtArgc, qtArgv.data());
     display_check::End();
+    InstallTranslation();
     // Destroyed before the application object, whose teardown it limits.
     TTeardownLimit teardown;
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
