@@ -38,14 +38,15 @@ constexpr int EXIT_NO_DISPLAY = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr char HELP_TEXT[] =
-    "Utilisation : tavello [-h | --help] [-v | --version] [options de Qt]\n"
-    "Quatre en ligne contre la machine, dans une fenêtre.\n"
-    "\n"
-    "Options :\n"
-    "  -h, --help     affiche cette aide et quitte\n"
-    "  -v, --version  affiche la version et quitte\n"
-    "\n"
-    "Les options de Qt (-platform, -style, ...) sont acceptées ; tout autre argument est refusé.\n";
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "Utilisation : tavello [-h | --help] [-v | --version] [options de Qt]\n"
+                      "Quatre en ligne contre la machine, dans une fenêtre.\n"
+                      "\n"
+                      "Options :\n"
+                      "  -h, --help     affiche cette aide et quitte\n"
+                      "  -v, --version  affiche la version et quitte\n"
+                      "\n"
+                      "Les options de Qt (-platform, -style, ...) sont acceptées ; tout autre argument est refusé.\n");
 constexpr char VERSION_TEXT[] = "tavello " TAVELLO_FULL_VERSION "\n";
 
 struct QtOption {
@@ -98,8 +99,13 @@ int Print(const char *text)
 {
     errno = 0;
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tavello : impossible d'écrire la réponse : %s\n",
-                     errno != 0 ? std::strerror(errno) : "erreur d'écriture");
+        const int error = errno;
+        std::fputs(Translated("CommandLine", "tavello : impossible d'écrire la réponse : %1\n")
+                       .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                       : Translated("CommandLine", "erreur d'écriture"))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
         return EXIT_WRITE_FAILED;
     }
     return 0;
@@ -142,19 +148,30 @@ void ReportRefused(const QStringList &arguments, char *argv[])
         const bool unknown =
             !reader.parser.unknownOptionNames().isEmpty() || !reader.parser.positionalArguments().isEmpty();
         if (unknown) {
-            std::fprintf(stderr, "tavello : argument inconnu %s (tavello --help donne les options)\n",
-                         QuoteArgument(refused).c_str());
+            std::fputs(Translated("CommandLine", "tavello : argument inconnu %1 (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused)))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
         // An option written with a value that it does not take.
         if (refused.find('=') != std::string_view::npos) {
-            std::fprintf(stderr, "tavello : l'option %s ne prend pas de valeur (tavello --help donne les options)\n",
-                         QuoteArgument(refused.substr(0, refused.find('='))).c_str());
+            std::fputs(Translated("CommandLine",
+                                  "tavello : l'option %1 ne prend pas de valeur (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused.substr(0, refused.find('=')))))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
         if (count == arguments.size()) {
-            std::fprintf(stderr, "tavello : l'option %s demande une valeur (tavello --help donne les options)\n",
-                         QuoteArgument(refused).c_str());
+            std::fputs(Translated("CommandLine",
+                                  "tavello : l'option %1 demande une valeur (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused)))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
     }
@@ -182,7 +199,7 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     }
     const QCommandLineParser &parser = reader.parser;
     if (parser.isSet(reader.help))
-        return {Print(HELP_TEXT), {}};
+        return {Print(TranslatedForTerminal("CommandLine", HELP_TEXT).constData()), {}};
     if (parser.isSet(reader.version))
         return {Print(VERSION_TEXT), {}};
 
@@ -217,10 +234,11 @@ std::vector<THeldMessage> held;
 void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(
-            "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur "
-            "Wayland (WAYLAND_DISPLAY)\n",
-            stderr);
+        std::fputs(TranslatedForTerminal("CommandLine",
+                                         "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), "
+                                         "ni un compositeur Wayland (WAYLAND_DISPLAY)\n")
+                       .constData(),
+                   stderr);
         std::_Exit(EXIT_NO_DISPLAY);
     }
     held.push_back({type, context.file, context.function, context.category, context.line, text});
@@ -291,7 +309,10 @@ int main(int argc, char *argv[])
         // under the engine.
         TFmMain window;
         if (!window.TableCreated()) {
-            std::fprintf(stderr, "tavello : pas assez de mémoire pour la table de transposition\n");
+            std::fputs(
+                TranslatedForTerminal("CommandLine", "tavello : pas assez de mémoire pour la table de transposition\n")
+                    .constData(),
+                stderr);
             teardown.status = EXIT_NO_TABLE;
             return EXIT_NO_TABLE;
         }

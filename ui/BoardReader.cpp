@@ -8,6 +8,7 @@
 #include "Board.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstring>
@@ -157,7 +158,7 @@ public:
         }
         QString text(QAccessible::Text kind) const override
         {
-            return kind == QAccessible::Name ? QStringLiteral("Plateau") : QString();
+            return kind == QAccessible::Name ? QCoreApplication::translate("Board", "Plateau") : QString();
         }
         QRect rect() const override
         {
