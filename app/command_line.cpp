@@ -13,20 +13,22 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "Language.h"
 #include "exit_status.h"
 #include "quote.h"
 
 namespace {
 
 constexpr char HELP_TEXT[] =
-    "Utilisation : tavello [-h | --help] [-v | --version] [options de Qt]\n"
-    "Quatre en ligne contre la machine, dans une fenêtre.\n"
-    "\n"
-    "Options :\n"
-    "  -h, --help     affiche cette aide et quitte\n"
-    "  -v, --version  affiche la version et quitte\n"
-    "\n"
-    "Les options de Qt (-platform, -style, ...) sont acceptées ; tout autre argument est refusé.\n";
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "Utilisation : tavello [-h | --help] [-v | --version] [options de Qt]\n"
+                      "Quatre en ligne contre la machine, dans une fenêtre.\n"
+                      "\n"
+                      "Options :\n"
+                      "  -h, --help     affiche cette aide et quitte\n"
+                      "  -v, --version  affiche la version et quitte\n"
+                      "\n"
+                      "Les options de Qt (-platform, -style, ...) sont acceptées ; tout autre argument est refusé.\n");
 constexpr char VERSION_TEXT[] = "tavello " TAVELLO_FULL_VERSION "\n";
 
 struct QtOption {
@@ -79,8 +81,13 @@ int Print(const char *text)
 {
     errno = 0;
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tavello : impossible d'écrire la réponse : %s\n",
-                     errno != 0 ? std::strerror(errno) : "erreur d'écriture");
+        const int error = errno;
+        std::fputs(Translated("CommandLine", "tavello : impossible d'écrire la réponse : %1\n")
+                       .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                       : Translated("CommandLine", "erreur d'écriture"))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
         return exit_status::FAILED;
     }
     return 0;
@@ -123,19 +130,30 @@ void ReportRefused(const QStringList &arguments, char *argv[])
         const bool unknown =
             !reader.parser.unknownOptionNames().isEmpty() || !reader.parser.positionalArguments().isEmpty();
         if (unknown) {
-            std::fprintf(stderr, "tavello : argument inconnu %s (tavello --help donne les options)\n",
-                         QuoteArgument(refused).c_str());
+            std::fputs(Translated("CommandLine", "tavello : argument inconnu %1 (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused)))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
         // An option written with a value that it does not take.
         if (refused.find('=') != std::string_view::npos) {
-            std::fprintf(stderr, "tavello : l'option %s ne prend pas de valeur (tavello --help donne les options)\n",
-                         QuoteArgument(refused.substr(0, refused.find('='))).c_str());
+            std::fputs(Translated("CommandLine",
+                                  "tavello : l'option %1 ne prend pas de valeur (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused.substr(0, refused.find('=')))))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
         if (count == arguments.size()) {
-            std::fprintf(stderr, "tavello : l'option %s demande une valeur (tavello --help donne les options)\n",
-                         QuoteArgument(refused).c_str());
+            std::fputs(Translated("CommandLine",
+                                  "tavello : l'option %1 demande une valeur (tavello --help donne les options)\n")
+                           .arg(QString::fromUtf8(QuoteArgument(refused)))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
             return;
         }
     }
@@ -155,7 +173,7 @@ TCommandLine ReadCommandLine(int argc, char *argv[])
     }
     const QCommandLineParser &parser = reader.parser;
     if (parser.isSet(reader.help))
-        return {Print(HELP_TEXT), {}};
+        return {Print(TranslatedForTerminal("CommandLine", HELP_TEXT).constData()), {}};
     if (parser.isSet(reader.version))
         return {Print(VERSION_TEXT), {}};
 

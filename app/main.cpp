@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "FmMain_.h"
+#include "Language.h"
 #include "Mends.h"
 #include "TeardownLimit.h"
 #include "command_line.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    LoadTranslation();
     TCommandLine commandLine = ReadCommandLine(argc, argv);
     if (commandLine.status)
         return *commandLine.status;
@@ -33,6 +35,7 @@ int main(int argc, char *argv[])
     TDisplayCheck displayCheck;
     TApplication application(qtArgc, qtArgv.data());
     displayCheck.Opened();
+    InstallTranslation();
     // Destroyed before the application object, whose teardown it limits.
     TTeardownLimit teardown;
     // Under Wayland the window is matched to its desktop entry, and so to its icon, by this name.
@@ -43,7 +46,10 @@ int main(int argc, char *argv[])
         // under the engine.
         TFmMain window;
         if (!window.TableCreated()) {
-            std::fprintf(stderr, "tavello : pas assez de mémoire pour la table de transposition\n");
+            std::fputs(
+                TranslatedForTerminal("CommandLine", "tavello : pas assez de mémoire pour la table de transposition\n")
+                    .constData(),
+                stderr);
             teardown.status = exit_status::FAILED;
             return teardown.status;
         }

@@ -70,8 +70,10 @@ install_missing() {
 }
 
 # What building the game needs (libxcb1-dev: the X protocol's headers, no library; make: GCC 14
-# runs the link-time optimisation's jobs in parallel through it, else serially with a warning).
-BUILD_PACKAGES=(g++ make cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
+# runs the link-time optimisation's jobs in parallel through it, else serially with a warning; Qt
+# Linguist's lrelease and lupdate with their CMake functions, for the English catalogue).
+BUILD_PACKAGES=(g++ make cmake ninja-build qt6-base-dev libxcb1-dev qt6-l10n-tools qt6-tools-dev fonts-liberation
+    fonts-dejavu-core)
 # What running it adds: Qt's Wayland platform, for a desktop with no X server.
 RUN_PACKAGES=(qt6-wayland)
 # What the tests add: GoogleTest; Qt's private headers, through which the accessibility test turns

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -34,7 +35,7 @@ void LoadResources()
 void InitApplication()
 {
     LoadResources();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Jeu de Tavello"));
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("Window", "Jeu de Tavello"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
     QApplication::setStyle(new TStyle(QApplication::style()->name()));
 }

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Colours.h"
 #include "Contrast.h"
+#include "Language.h"
 #include "Sentences.h"
 #include "WinningLine.h"
 
@@ -50,7 +51,7 @@ void SetTextColour(QWidget *widget, const QColor &colour)
 // A caption of an auto-sized label: the label takes the size of its text.
 void SetAutoSizeCaption(QLabel *label, const char *text)
 {
-    label->setText(QString::fromLatin1(text));
+    label->setText(ShownEngineText(text));
     label->adjustSize();
 }
 
@@ -150,7 +151,7 @@ QAction *TFmMain::AddLevel(const char *name, int seconds, const QString &caption
 
 void TFmMain::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("New Tavello / Jeu de Tavello"));
+    setWindowTitle(QCoreApplication::translate("Window", "New Tavello / Jeu de Tavello"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavello.xpm")));
     setFont(WindowFont());
 
@@ -158,29 +159,29 @@ void TFmMain::BuildLayout()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // Menus are written in the desktop's menu font, like their popups, not in the window's.
     MainMenu1->setFont(QApplication::font());
-    Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
+    Fichier1 = MainMenu1->addMenu(QCoreApplication::translate("Window", "&Fichier"));
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
-    Nouvellepartie1 = Fichier1->addMenu(QStringLiteral("Nouvelle partie"));
+    Nouvellepartie1 = Fichier1->addMenu(QCoreApplication::translate("Window", "Nouvelle partie"));
     Nouvellepartie1->setObjectName(QStringLiteral("Nouvellepartie1"));
-    aveclesNoirs1 = Nouvellepartie1->addAction(QStringLiteral("Joueur / Machine"));
+    aveclesNoirs1 = Nouvellepartie1->addAction(QCoreApplication::translate("Window", "Joueur / Machine"));
     aveclesNoirs1->setObjectName(QStringLiteral("aveclesNoirs1"));
     connect(aveclesNoirs1, &QAction::triggered, this, &TFmMain::aveclesNoirs1Click);
-    aveclesBlancs1 = Nouvellepartie1->addAction(QStringLiteral("Machine / Joueur"));
+    aveclesBlancs1 = Nouvellepartie1->addAction(QCoreApplication::translate("Window", "Machine / Joueur"));
     aveclesBlancs1->setObjectName(QStringLiteral("aveclesBlancs1"));
     connect(aveclesBlancs1, &QAction::triggered, this, &TFmMain::aveclesBlancs1Click);
-    Quitter1 = Fichier1->addAction(QStringLiteral("&Quitter"));
+    Quitter1 = Fichier1->addAction(QCoreApplication::translate("Window", "&Quitter"));
     Quitter1->setObjectName(QStringLiteral("Quitter1"));
     connect(Quitter1, &QAction::triggered, this, &TFmMain::Quitter1Click);
 
-    Niveau1 = MainMenu1->addMenu(QStringLiteral("Niveau"));
+    Niveau1 = MainMenu1->addMenu(QCoreApplication::translate("Window", "Niveau"));
     Niveau1->setObjectName(QStringLiteral("Niveau1"));
-    N1sec1 = AddLevel("N1sec1", 1, QStringLiteral("1 sec (trop facile)"));
-    N2sec1 = AddLevel("N2sec1", 2, QStringLiteral("2 sec (facile)"));
-    N5sec1 = AddLevel("N5sec1", 5, QStringLiteral("5 sec (moyen)"));
-    N10sec1 = AddLevel("N10sec1", 10, QStringLiteral("10 sec (pas mal)"));
-    N20sec1 = AddLevel("N20sec1", 20, QStringLiteral("20 sec (serieux)"));
-    N30sec1 = AddLevel("N30sec1", 30, QStringLiteral("30 sec (bon)"));
-    N1min1 = AddLevel("N1min1", 60, QStringLiteral("1 min (fou)"));
+    N1sec1 = AddLevel("N1sec1", 1, QCoreApplication::translate("Window", "1 sec (trop facile)"));
+    N2sec1 = AddLevel("N2sec1", 2, QCoreApplication::translate("Window", "2 sec (facile)"));
+    N5sec1 = AddLevel("N5sec1", 5, QCoreApplication::translate("Window", "5 sec (moyen)"));
+    N10sec1 = AddLevel("N10sec1", 10, QCoreApplication::translate("Window", "10 sec (pas mal)"));
+    N20sec1 = AddLevel("N20sec1", 20, QCoreApplication::translate("Window", "20 sec (serieux)"));
+    N30sec1 = AddLevel("N30sec1", 30, QCoreApplication::translate("Window", "30 sec (bon)"));
+    N1min1 = AddLevel("N1min1", 60, QCoreApplication::translate("Window", "1 min (fou)"));
     choix_niveau(N2sec1);  // the level at start
 
     client = new TClientArea(this, engine.cells);
@@ -204,11 +205,11 @@ void TFmMain::BuildLayout()
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
     // Its children without a tooltip of their own show this one.
-    Panel1->setToolTip(QStringLiteral("Passer son tour"));
+    Panel1->setToolTip(QCoreApplication::translate("Window", "Passer son tour"));
 
-    SpeedButton1 =
-        AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm", QStringLiteral("Nouvelle partie"));
-    SpeedButton1->setAccessibleName(QStringLiteral("Nouvelle partie"));
+    SpeedButton1 = AddSpeedButton("SpeedButton1", 7, 3, 25, 25, ":/icons/nouvelle_partie.xpm",
+                                  QCoreApplication::translate("Window", "Nouvelle partie"));
+    SpeedButton1->setAccessibleName(QCoreApplication::translate("Window", "Nouvelle partie"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFmMain::SpeedButton1Click);
 
     LabelRelief1 = new TLabelRelief(Panel1);
@@ -228,26 +229,28 @@ void TFmMain::BuildLayout()
 
     // Buttons of a game replay that the program does not offer: built with their glyphs and
     // tooltips, hidden, connected to nothing.
-    SpeedButton9 =
-        AddSpeedButton("SpeedButton9", 86, 3, 22, 26, ":/icons/debut_partie.xpm", QStringLiteral("Début de partie"));
-    SpeedButton3 = AddSpeedButton("SpeedButton3", 109, 3, 22, 26, ":/icons/reculer.xpm", QStringLiteral("Reculer"));
-    SpeedButton4 = AddSpeedButton("SpeedButton4", 132, 3, 22, 26, ":/icons/avancer.xpm", QStringLiteral("Avancer"));
-    SpeedButton10 =
-        AddSpeedButton("SpeedButton10", 154, 3, 22, 26, ":/icons/fin_partie.xpm", QStringLiteral("Fin de partie"));
+    SpeedButton9 = AddSpeedButton("SpeedButton9", 86, 3, 22, 26, ":/icons/debut_partie.xpm",
+                                  QCoreApplication::translate("Window", "Début de partie"));
+    SpeedButton3 = AddSpeedButton("SpeedButton3", 109, 3, 22, 26, ":/icons/reculer.xpm",
+                                  QCoreApplication::translate("Window", "Reculer"));
+    SpeedButton4 = AddSpeedButton("SpeedButton4", 132, 3, 22, 26, ":/icons/avancer.xpm",
+                                  QCoreApplication::translate("Window", "Avancer"));
+    SpeedButton10 = AddSpeedButton("SpeedButton10", 154, 3, 22, 26, ":/icons/fin_partie.xpm",
+                                   QCoreApplication::translate("Window", "Fin de partie"));
     for (QToolButton *hidden : {SpeedButton9, SpeedButton3, SpeedButton4, SpeedButton10}) {
         hidden->setVisible(false);
     }
 
-    Label3 =
-        AddLabel(Panel1, "Label3", 352, 2, 129, 27, QStringLiteral("À ma famille, pour les parties du dimanche soir."));
+    Label3 = AddLabel(Panel1, "Label3", 352, 2, 129, 27,
+                      QCoreApplication::translate("Window", "À ma famille, pour les parties du dimanche soir."));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setWordWrap(true);
     Label3->setEnabled(false);
 
     // The status panel: the version notice after one leading space, black although disabled.
-    Panel2 =
-        AddLabel(client, "Panel2", 0, 385, 489, 18,
-                 QStringLiteral(" Tavello version %1 - l'équipe Tavello, 2026").arg(QStringLiteral(TAVELLO_VERSION)));
+    Panel2 = AddLabel(client, "Panel2", 0, 385, 489, 18,
+                      QCoreApplication::translate("Window", " Tavello version %1 - l'équipe Tavello, 2026")
+                          .arg(QStringLiteral(TAVELLO_VERSION)));
     Panel2->setFrameStyle(QFrame::Box | QFrame::Raised);
     Panel2->setLineWidth(1);
     Panel2->setMidLineWidth(0);
@@ -264,7 +267,7 @@ void TFmMain::BuildLayout()
         LblCoup->setFont(bold);
     }
 
-    Label2 = AddLabel(client, "Label2", 8, 368, 89, 13, QStringLiteral("Meilleure variante :"));
+    Label2 = AddLabel(client, "Label2", 8, 368, 89, 13, QCoreApplication::translate("Window", "Meilleure variante :"));
     Label2->adjustSize();
     LblVariante = AddLabel(client, "LblVariante", 104, 368, 424, 13);
 
@@ -277,13 +280,13 @@ void TFmMain::BuildLayout()
     Shape1 = new TShape(client, RED_STONE);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(388, 306, 17, 17);
-    Shape1->setAccessibleName(QStringLiteral("Rouge"));
+    Shape1->setAccessibleName(QCoreApplication::translate("Window", "Rouge"));
     Shape2 = new TShape(client, QColor(255, 255, 128));
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(384, 325, 25, 17);
-    Shape2->setAccessibleName(QStringLiteral("Jaune"));
-    LblRouge = AddLabel(client, "LblRouge", 411, 309, 60, 13, QStringLiteral("Joueur"));
-    LblJaune = AddLabel(client, "LblJaune", 411, 327, 60, 13, QStringLiteral("Machine"));
+    Shape2->setAccessibleName(QCoreApplication::translate("Window", "Jaune"));
+    LblRouge = AddLabel(client, "LblRouge", 411, 309, 60, 13, QCoreApplication::translate("Window", "Joueur"));
+    LblJaune = AddLabel(client, "LblJaune", 411, 327, 60, 13, QCoreApplication::translate("Window", "Machine"));
     NameLegend();
     ColourTexts();
 
@@ -472,7 +475,7 @@ void TFmMain::PlayColumn(int column)
     if (engine.PlayHumanMove(column) != 0) {
         // The box is read first; the column is said once it is closed.
         news.TellOnReturn(FullColumnSentence(column));
-        ShowMessage(QStringLiteral("Coup impossible"));
+        ShowMessage(QCoreApplication::translate("Window", "Coup impossible"));
         return;
     }
     personColumn = column;
@@ -514,8 +517,8 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, 
 void TFmMain::NameLegend()
 {
     // A screen reader reads the label alone: it says which colour it stands beside.
-    LblRouge->setAccessibleName(QStringLiteral("Rouge : ") + LblRouge->text());
-    LblJaune->setAccessibleName(QStringLiteral("Jaune : ") + LblJaune->text());
+    LblRouge->setAccessibleName(QCoreApplication::translate("Window", "Rouge : ") + LblRouge->text());
+    LblJaune->setAccessibleName(QCoreApplication::translate("Window", "Jaune : ") + LblJaune->text());
 }
 
 void TFmMain::aveclesNoirs1Click() { StartGame(RED); }
@@ -528,8 +531,10 @@ void TFmMain::StartGame(std::uint8_t person)
         return;
     }
     const bool personRed = person == RED;
-    LblRouge->setText(personRed ? QStringLiteral("Joueur") : QStringLiteral("Machine"));
-    LblJaune->setText(personRed ? QStringLiteral("Machine") : QStringLiteral("Joueur"));
+    LblRouge->setText(personRed ? QCoreApplication::translate("Window", "Joueur")
+                                : QCoreApplication::translate("Window", "Machine"));
+    LblJaune->setText(personRed ? QCoreApplication::translate("Window", "Machine")
+                                : QCoreApplication::translate("Window", "Joueur"));
     personPlaysRed = personRed ? 1 : 0;
     NameLegend();
     machineTurnPending = false;  // a turn left over from the last game never plays in this one
@@ -593,7 +598,7 @@ void TFmMain::PostNotification(int code)
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(code)));
 }
 
-void TFmMain::SetVariationText(const char *text) { LblVariante->setText(QString::fromLatin1(text)); }
+void TFmMain::SetVariationText(const char *text) { LblVariante->setText(ShownEngineText(text)); }
 
 // Between iterations and inside them alike: paints, menus, tooltips, a level, the close. Presses on the
 // board find humanToMove at 0, the new-game commands are disabled, and no box opens (ShowMessageWhenIdle).
@@ -621,10 +626,10 @@ bool TFmMain::HandleAppMessage(QEvent *message)
         }
         return true;
     case UM_RED_WINS:
-        ShowMessageWhenIdle(QStringLiteral("Rouge gagne"), std::exchange(endSpoken, QString()));
+        ShowMessageWhenIdle(QCoreApplication::translate("Window", "Rouge gagne"), std::exchange(endSpoken, QString()));
         return true;
     case UM_YELLOW_WINS:
-        ShowMessageWhenIdle(QStringLiteral("Jaune gagne"), std::exchange(endSpoken, QString()));
+        ShowMessageWhenIdle(QCoreApplication::translate("Window", "Jaune gagne"), std::exchange(endSpoken, QString()));
         return true;
     default:
         return false;

@@ -41,6 +41,7 @@ tree_row() {
         "$man/fr/man6/tavello.6"
         "$data/metainfo/$id.metainfo.xml"
         "$data/icons/hicolor/scalable/apps/$id.svg"
+        "$data/locale/en/LC_MESSAGES/tavello.qm"
     )
     local size
     for size in 16 22 24 32 48 64 128 256 512; do
@@ -63,12 +64,13 @@ $(diff <(echo "$wanted") <(echo "$found"))"
 tree_row this "$build" "$bindir" "$datadir" "$mandir"
 
 # The same source configured for games/: only the install rules differ, so this build's program
-# stands in for one built again.
+# stands in for one built again, and so does its English catalogue.
 games=$work/games-build
 if cmake -S "$source_dir" -B "$games" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
     -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >"$games.log" 2>&1; then
     mkdir -p "$games/app" && cp "$build/app/tavello" "$games/app/tavello"
+    mkdir -p "$games/i18n" && cp "$build/i18n/tavello_en.qm" "$games/i18n/tavello_en.qm"
     tree_row games "$games" games share share/man
     # Configured with the prefix it is staged at, each page names the program where it lies.
     for page in usr/share/man/man6/tavello.6 usr/share/man/fr/man6/tavello.6; do

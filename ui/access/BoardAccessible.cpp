@@ -8,6 +8,7 @@
 #include "BoardAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "Board.h"
@@ -154,7 +155,7 @@ struct TBoardAccessible::TObjects {
         }
         QString text(QAccessible::Text kind) const override
         {
-            return kind == QAccessible::Name ? QStringLiteral("Plateau") : QString();
+            return kind == QAccessible::Name ? QCoreApplication::translate("Board", "Plateau") : QString();
         }
         QRect rect() const override
         {

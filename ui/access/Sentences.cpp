@@ -2,6 +2,7 @@
 // Copyright (C) 2026 l'équipe Tavello
 #include "Sentences.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,12 +14,16 @@ namespace {
 QString StoneName(std::uint8_t code)
 {
     // As painted: any code but empty and red is a yellow stone.
-    return code == EMPTY ? QStringLiteral("vide") : code == RED ? QStringLiteral("rouge") : QStringLiteral("jaune");
+    return code == EMPTY ? QCoreApplication::translate("Speech", "vide")
+           : code == RED ? QCoreApplication::translate("Speech", "rouge")
+                         : QCoreApplication::translate("Speech", "jaune");
 }
 
 QString CellPlace(int cell)
 {
-    return QStringLiteral("colonne %1, rangée %2").arg(ColumnOfCell(cell) + 1).arg(RowOfCell(cell) + 1);
+    return QCoreApplication::translate("Speech", "colonne %1, rangée %2")
+        .arg(ColumnOfCell(cell) + 1)
+        .arg(RowOfCell(cell) + 1);
 }
 
 // Where a line stands: one row or one column named once, a diagonal by its two ends.
@@ -27,66 +32,84 @@ QString LinePlace(int firstCell, int lastCell)
     const int first = std::min(firstCell, lastCell);
     const int last = std::max(firstCell, lastCell);
     if (RowOfCell(first) == RowOfCell(last)) {
-        return QStringLiteral("colonnes %1 à %2, rangée %3")
+        return QCoreApplication::translate("Speech", "colonnes %1 à %2, rangée %3")
             .arg(ColumnOfCell(first) + 1)
             .arg(ColumnOfCell(last) + 1)
             .arg(RowOfCell(first) + 1);
     }
     if (ColumnOfCell(first) == ColumnOfCell(last)) {
-        return QStringLiteral("colonne %1, rangées %2 à %3")
+        return QCoreApplication::translate("Speech", "colonne %1, rangées %2 à %3")
             .arg(ColumnOfCell(first) + 1)
             .arg(RowOfCell(first) + 1)
             .arg(RowOfCell(last) + 1);
     }
-    return QStringLiteral("en diagonale, de %1 à %2").arg(CellPlace(first), CellPlace(last));
+    return QCoreApplication::translate("Speech", "en diagonale, de %1 à %2").arg(CellPlace(first), CellPlace(last));
 }
 
 }  // namespace
 
-QString FullColumnSentence(int column) { return QStringLiteral("Colonne %1 pleine.").arg(column + 1); }
+QString FullColumnSentence(int column)
+{
+    return QCoreApplication::translate("Speech", "Colonne %1 pleine.").arg(column + 1);
+}
 
 QString NewGameSentence(bool personRed)
 {
-    return personRed ? QStringLiteral("Nouvelle partie : vous avez les rouges, à vous de jouer.")
-                     : QStringLiteral("Nouvelle partie : vous avez les jaunes, la machine commence.");
+    return personRed
+               ? QCoreApplication::translate("Speech", "Nouvelle partie : vous avez les rouges, à vous de jouer.")
+               : QCoreApplication::translate("Speech", "Nouvelle partie : vous avez les jaunes, la machine commence.");
 }
 
 QString PersonMoveSentence(int column)
 {
-    return QStringLiteral("Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1);
+    return QCoreApplication::translate("Speech", "Vous jouez en colonne %1. La machine réfléchit.").arg(column + 1);
 }
 
-QString MachineMoveSentence(int column) { return QStringLiteral("La machine joue en colonne %1.").arg(column + 1); }
+QString MachineMoveSentence(int column)
+{
+    return QCoreApplication::translate("Speech", "La machine joue en colonne %1.").arg(column + 1);
+}
 
-QString ReplySentence(int machineColumn) { return MachineMoveSentence(machineColumn) + QStringLiteral(" À vous."); }
+QString ReplySentence(int machineColumn)
+{
+    //: %1 is the machine's move, as in "La machine joue en colonne 3."
+    return QCoreApplication::translate("Speech", "%1 À vous.").arg(MachineMoveSentence(machineColumn));
+}
 
 QString OpeningMoveSentence(int column)
 {
-    return QStringLiteral("La machine commence en colonne %1. À vous.").arg(column + 1);
+    return QCoreApplication::translate("Speech", "La machine commence en colonne %1. À vous.").arg(column + 1);
 }
 
 QString WinSentence(std::uint8_t colour, bool personWon, int firstCell, int lastCell)
 {
-    return QStringLiteral("%1 gagne : %2, %3.")
-        .arg(colour == RED ? QStringLiteral("Rouge") : QStringLiteral("Jaune"),
-             personWon ? QStringLiteral("vous avez gagné") : QStringLiteral("la machine a gagné"),
+    return QCoreApplication::translate("Speech", "%1 gagne : %2, %3.")
+        .arg(colour == RED ? QCoreApplication::translate("Speech", "Rouge")
+                           : QCoreApplication::translate("Speech", "Jaune"),
+             personWon ? QCoreApplication::translate("Speech", "vous avez gagné")
+                       : QCoreApplication::translate("Speech", "la machine a gagné"),
              LinePlace(firstCell, lastCell));
 }
 
-QString DrawSentence() { return QStringLiteral("Plateau plein : partie nulle."); }
+QString DrawSentence() { return QCoreApplication::translate("Speech", "Plateau plein : partie nulle."); }
 
-QString GameOverSentence() { return QStringLiteral("Partie terminée. Ctrl+N pour une nouvelle partie."); }
+QString GameOverSentence()
+{
+    return QCoreApplication::translate("Speech", "Partie terminée. Ctrl+N pour une nouvelle partie.");
+}
 
-QString StillThinkingSentence() { return QStringLiteral("La machine réfléchit."); }
+QString StillThinkingSentence() { return QCoreApplication::translate("Speech", "La machine réfléchit."); }
 
 QString EdgeSentence(int column)
 {
-    return column == 0 ? QStringLiteral("Colonne 1, bord gauche.") : QStringLiteral("Colonne 7, bord droit.");
+    return column == 0 ? QCoreApplication::translate("Speech", "Colonne 1, bord gauche.")
+                       : QCoreApplication::translate("Speech", "Colonne 7, bord droit.");
 }
 
 QString ColumnEndSentence(bool top)
 {
-    return top ? QStringLiteral("Haut de la colonne.") : QStringLiteral("Bas de la colonne.");
+    return top ? QCoreApplication::translate("Speech", "Haut de la colonne.")
+               : QCoreApplication::translate("Speech", "Bas de la colonne.");
 }
 
 QString ColumnName(int column, const std::uint8_t *cells)
@@ -97,15 +120,17 @@ QString ColumnName(int column, const std::uint8_t *cells)
         stones << StoneName(cells[CellAt(column, row)]);
     }
     const int free = ROWS - row;
-    stones << (free == 0   ? QStringLiteral("pleine")
-               : free == 1 ? QStringLiteral("1 case libre")
-                           : QStringLiteral("%1 cases libres").arg(free));
-    return QStringLiteral("Colonne %1 : %2").arg(column + 1).arg(stones.join(QStringLiteral(", ")));
+    stones << (free == 0   ? QCoreApplication::translate("Speech", "pleine")
+               : free == 1 ? QCoreApplication::translate("Speech", "1 case libre")
+                           : QCoreApplication::translate("Speech", "%1 cases libres").arg(free));
+    return QCoreApplication::translate("Speech", "Colonne %1 : %2")
+        .arg(column + 1)
+        .arg(stones.join(QStringLiteral(", ")));
 }
 
 QString CellName(int cell, std::uint8_t code)
 {
-    return QStringLiteral("Colonne %1, rangée %2 : %3")
+    return QCoreApplication::translate("Speech", "Colonne %1, rangée %2 : %3")
         .arg(ColumnOfCell(cell) + 1)
         .arg(RowOfCell(cell) + 1)
         .arg(StoneName(code));
@@ -115,14 +140,14 @@ QString ThinkingReport(const QString &variation, const QString &tableText, const
                        const QString &hitsText, const QString &speedText)
 {
     if (variation.isEmpty()) {
-        return QStringLiteral("La machine n'a pas encore réfléchi.");
+        return QCoreApplication::translate("Speech", "La machine n'a pas encore réfléchi.");
     }
-    QString report = QStringLiteral("Meilleure variante : %1.").arg(variation);
+    QString report = QCoreApplication::translate("Speech", "Meilleure variante : %1.").arg(variation);
     // The table's three counts: positions stored, found again, and stores refused for want of room.
     const QStringList counts = tableText.split(QStringLiteral(" / "));
     if (counts.size() == 3) {
-        report +=
-            QStringLiteral(" Table : %1 rangées, %2 retrouvées, %3 refusées.").arg(counts[0], counts[1], counts[2]);
+        report += QCoreApplication::translate("Speech", " Table : %1 rangées, %2 retrouvées, %3 refusées.")
+                      .arg(counts[0], counts[1], counts[2]);
     }
     for (const QString &text : {nodesText, hitsText, speedText}) {
         if (!text.isEmpty()) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "Language.h"
 #include "exit_status.h"
 #include "quote.h"
 
@@ -45,13 +46,18 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
         return;
     }
     if (const std::optional<std::string> platform = MissingPlatform()) {
-        std::fprintf(stderr, "tavello : Qt n'a pas de module pour la plateforme %s (-platform, QT_QPA_PLATFORM)\n",
-                     QuoteArgument(*platform).c_str());
+        std::fputs(Translated("CommandLine",
+                              "tavello : Qt n'a pas de module pour la plateforme %1 (-platform, QT_QPA_PLATFORM)\n")
+                       .arg(QString::fromUtf8(QuoteArgument(*platform)))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
     } else {
-        std::fputs(
-            "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), ni un compositeur "
-            "Wayland (WAYLAND_DISPLAY)\n",
-            stderr);
+        std::fputs(TranslatedForTerminal("CommandLine",
+                                         "tavello : aucun affichage n'a pu être ouvert : ni un serveur X (DISPLAY), "
+                                         "ni un compositeur Wayland (WAYLAND_DISPLAY)\n")
+                       .constData(),
+                   stderr);
     }
     std::_Exit(exit_status::FAILED);
 }
