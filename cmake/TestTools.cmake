@@ -28,3 +28,15 @@ function(tavello_missing_tools out)
     endwhile()
     set(${out} "${missing}" PARENT_SCOPE)
 endfunction()
+
+# From Qt 6.8 on, the QTRY_ macros narrow their std::chrono timeout to int inside the test's own
+# code, one -Wconversion warning per use: the test programs that use them are spared it, the
+# program is not.
+#   tavello_quiet_qtry(TARGET...)
+function(tavello_quiet_qtry)
+    if(Qt6_VERSION VERSION_GREATER_EQUAL 6.8)
+        foreach(target IN LISTS ARGN)
+            target_compile_options(${target} PRIVATE -Wno-conversion)
+        endforeach()
+    endif()
+endfunction()

@@ -505,6 +505,8 @@ void AccessibleTest::endsSpoken()
     QTRY_VERIFY(w->client->hasFocus());
     QTRY_COMPARE(News(), news);
     if (!box.isEmpty()) {
+        // Said in a later pass of events than the box's closing: waited for, the news being none.
+        QTRY_VERIFY(!Focused().isEmpty());
         QCOMPARE(Focused().last(), List()->child(press - 1)->text(QAccessible::Name));
     }
 }
