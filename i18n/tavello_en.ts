@@ -200,14 +200,6 @@ Qt&apos;s options (-platform, -style, ...) are accepted; any other argument is r
         <translation>The machine has not thought yet.</translation>
     </message>
     <message>
-        <source>Meilleure variante : %1.</source>
-        <translation>Best line: %1.</translation>
-    </message>
-    <message>
-        <source> Table : %1 rangées, %2 retrouvées, %3 refusées.</source>
-        <translation> Table: %1 stored, %2 found again, %3 refused.</translation>
-    </message>
-    <message>
         <source>La machine joue en colonne %1.</source>
         <translation>The machine plays column %1.</translation>
     </message>
@@ -215,6 +207,52 @@ Qt&apos;s options (-platform, -style, ...) are accepted; any other argument is r
         <source>%1 À vous.</source>
         <extracomment>%1 is the machine&apos;s move, as in &quot;La machine joue en colonne 3.&quot;</extracomment>
         <translation>%1 Your move.</translation>
+    </message>
+    <message>
+        <source>Les touches :
+1 à 7 : jouer dans cette colonne.
+Gauche, Droite : choisir une colonne ; Entrée ou Espace la joue.
+Haut, Bas : lire les cases de la colonne.
+R : lire la réflexion de la machine.
+Ctrl+N : nouvelle partie.
+F10 : les menus.
+Ctrl+Q : quitter.</source>
+        <translation>The keys:
+1 to 7: play in that column.
+Left, Right: choose a column; Return or Space plays it.
+Up, Down: read the column&apos;s cells.
+R: read the machine&apos;s thinking.
+Ctrl+N: new game.
+F10: the menus.
+Ctrl+Q: quit.</translation>
+    </message>
+    <message>
+        <source>F1 : les touches.</source>
+        <translation>F1: the keys.</translation>
+    </message>
+    <message>
+        <source>Niveau : %1.</source>
+        <translation>Level: %1.</translation>
+    </message>
+    <message>
+        <source>profondeur %1, score %2. Suite attendue, en colonnes : %3.</source>
+        <translation>depth %1, score %2. Expected line, in columns: %3.</translation>
+    </message>
+    <message>
+        <source>Réflexion en cours : %1</source>
+        <translation>Thinking so far: %1</translation>
+    </message>
+    <message>
+        <source>Réflexion : %1</source>
+        <translation>Last think: %1</translation>
+    </message>
+    <message>
+        <source>%1 positions examinées, %2 par seconde.</source>
+        <translation>%1 positions searched, %2 a second.</translation>
+    </message>
+    <message>
+        <source>Table : %1 positions gardées, %2 retrouvées, %3 refusées ; %4 pour cent des recherches y trouvent leur position.</source>
+        <translation>Table: %1 positions stored, %2 found again, %3 refused; %4 percent of lookups find their position there.</translation>
     </message>
 </context>
 <context>

@@ -103,7 +103,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent)
     tableCreated = true;
     engine.NewGame(RED);
     // Said once the window is shown and the board has the keyboard.
-    client->news.TellOnReturn(NewGameSentence(true));
+    client->news.TellOnReturn(NewGameSentence(true) + QLatin1Char(' ') + KeysHintSentence());
     FormCreate();
 }
 
@@ -346,6 +346,15 @@ void TFmMain::AddShortcuts()
         }
         StartGame(PersonColour());
     });
+    // The keys, in a box read as it opens; during a think, where a box would wait, said.
+    auto *keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(keys, &QShortcut::activated, this, [this] {
+        if (thinking) {
+            client->news.Tell(KeysText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            return;
+        }
+        ShowMessage(KeysText());
+    });
     // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
@@ -418,8 +427,8 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     TBoard &board = client->board;
     TBoardNews &news = client->news;
     if (key.action == TBoardKey::ReadThinking) {
-        news.Tell(
-            ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text()));
+        news.Tell(ThinkingReport(LblVariante->text(), Lbl_hash->text(), Label1->text(), Label4->text(), Label5->text(),
+                                 thinking));
         return;
     }
     // While the machine thinks nothing is played, each play key saying why, once however long it is
@@ -583,6 +592,10 @@ void TFmMain::choix_niveau(QAction *sender)
     checkedLevelItem = sender;
     // A think in progress compares against the new limit from its next time test.
     engine.timeLimit = sender->data().toInt();
+    // Said once the board has the keyboard back; the level set at start is not news.
+    if (client != nullptr) {
+        client->news.Tell(LevelSentence(sender->text()));
+    }
 }
 
 void TFmMain::RepaintBoard() { client->repaint(TBoard::Area()); }

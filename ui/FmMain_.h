@@ -78,7 +78,7 @@ public:
     QToolButton *SpeedButton1;  // new game with the sides swapped
     TLabelRelief *LabelRelief1;
     QLabel *Label6;
-    TClientArea *client;
+    TClientArea *client = nullptr;
 
     // Handlers.
     void Quitter1Click();

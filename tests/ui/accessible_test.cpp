@@ -521,8 +521,8 @@ void AccessibleTest::everyKeyAnswers()
     Hush();
     QTest::keyClick(w->windowHandle(), Qt::Key_R);
     QCOMPARE(News().size(), 1);
-    QVERIFY(News().first().startsWith("Meilleure variante : " + w->LblVariante->text() + ". Table : "));
-    QVERIFY(News().first().contains(w->Label1->text()));
+    QVERIFY(News().first().startsWith("Réflexion : profondeur "));
+    QVERIFY(News().first().contains(w->Label1->text().section(QLatin1Char(' '), -1) + " positions examinées"));
 
     // While the machine's turn is on its way a play key says that it thinks, and plays nothing;
     // Left reads the board on. The keys are sent straight to the window: a key click would first

@@ -199,10 +199,19 @@ def row_menus_by_ear(game):
 
 
 def row_thinking_at_will(game):
-    lines = game.key("r", until=lambda said: any("variante" in line for line in said))
-    if not any("noeuds" in line.lower() or "nœuds" in line.lower() for line in lines):
+    lines = game.key("r", until=lambda said: any("Réflexion" in line for line in said))
+    if not any("positions examinées" in line for line in lines):
         raise Failure("the thinking key said %r" % lines)
     print("orca: the machine's thinking: %r" % lines)
+
+
+def row_keys_told(game):
+    # F1 opens the keys' box, read as it opens; Return closes it, back on the board.
+    lines = game.key("F1", until=lambda said: any("Ctrl+Q" in line for line in said))
+    if not any("Entrée ou Espace" in line for line in lines):
+        raise Failure("F1 said %r" % lines)
+    game.key("Return", until=lambda said: readings(said))
+    print("orca: F1 read the keys: %r" % lines)
 
 
 def choose_menu(game, keys, item, until=None):
@@ -282,6 +291,7 @@ def main(program, bus_launcher):
         row_edges_and_cells(game)
         row_menus_by_ear(game)
         row_thinking_at_will(game)
+        row_keys_told(game)
         row_machine_starts(game)
         row_key_while_thinking_and_after_the_end(game)
         row_held_return(game)

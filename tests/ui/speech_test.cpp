@@ -53,12 +53,29 @@ void SpeechTest::sentences_data()
     QTest::newRow("an empty cell") << CellName(1, EMPTY) << "Colonne 1, rangée 1 : vide";
     QTest::newRow("a red cell at the top right") << CellName(42, RED) << "Colonne 7, rangée 6 : rouge";
     QTest::newRow("any other code is yellow, as painted") << CellName(18, 3) << "Colonne 4, rangée 3 : jaune";
-    QTest::newRow("before any think") << ThinkingReport({}, {}, {}, {}, {}) << "La machine n'a pas encore réfléchi.";
-    QTest::newRow("the latest think, each figure captioned")
-        << ThinkingReport("Niveau 9 / (+3) 4 4 3", "1200 / 340 / 5", "noeuds: 98765", "Hits:   3.44%",
-                          "Vitesse: 49382 n/s")
-        << "Meilleure variante : Niveau 9 / (+3) 4 4 3. Table : 1200 rangées, 340 retrouvées, 5 refusées. "
-           "noeuds: 98765. Hits: 3.44%. Vitesse: 49382 n/s.";
+    const QString statistics[] = {"1200 / 340 / 5", "noeuds: 98765", "Hits:   3.44%", "Vitesse: 49382 n/s"};
+    QTest::newRow("before any think") << ThinkingReport({}, {}, {}, {}, {}, false)
+                                      << "La machine n'a pas encore réfléchi.";
+    QTest::newRow("the latest think in plain words")
+        << ThinkingReport("Niveau 9 / (+3) 4 4 3", statistics[0], statistics[1], statistics[2], statistics[3], false)
+        << "Réflexion : profondeur 9, score +3. Suite attendue, en colonnes : 4, 4, 3. 98765 positions examinées, "
+           "49382 par seconde. Table : 1200 positions gardées, 340 retrouvées, 5 refusées ; 3.44 pour cent des "
+           "recherches y trouvent leur position.";
+    QTest::newRow("a long line: its first eight moves")
+        << ThinkingReport("Niveau 14 / (-2) 1 2 3 4 5 6 7 1 2 3", statistics[0], statistics[1], statistics[2],
+                          statistics[3], false)
+               .section(QLatin1Char('.'), 0, 1)
+        << "Réflexion : profondeur 14, score -2. Suite attendue, en colonnes : 1, 2, 3, 4, 5, 6, 7, 1";
+    QTest::newRow("during a think: its line alone, the figures being the last think's")
+        << ThinkingReport("Niveau 5 / (+0) 4 3", statistics[0], statistics[1], statistics[2], statistics[3], true)
+        << "Réflexion en cours : profondeur 5, score +0. Suite attendue, en colonnes : 4, 3.";
+    QTest::newRow("the keys' hint") << KeysHintSentence() << "F1 : les touches.";
+    QTest::newRow("a level chosen") << LevelSentence("5 sec (moyen)") << "Niveau : 5 sec (moyen).";
+    QTest::newRow("the keys, a line each")
+        << KeysText()
+        << "Les touches :\n1 à 7 : jouer dans cette colonne.\nGauche, Droite : choisir une colonne ; Entrée ou "
+           "Espace la joue.\nHaut, Bas : lire les cases de la colonne.\nR : lire la réflexion de la machine.\n"
+           "Ctrl+N : nouvelle partie.\nF10 : les menus.\nCtrl+Q : quitter.";
 }
 
 // What a column says it holds, from the bottom up, and how much room is left.

@@ -3,6 +3,7 @@
 #include "Sentences.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -136,23 +137,70 @@ QString CellName(int cell, std::uint8_t code)
         .arg(StoneName(code));
 }
 
-QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
-                       const QString &hitsText, const QString &speedText)
+QString KeysText()
 {
-    if (variation.isEmpty()) {
+    return QCoreApplication::translate("Speech",
+                                       "Les touches :\n"
+                                       "1 à 7 : jouer dans cette colonne.\n"
+                                       "Gauche, Droite : choisir une colonne ; Entrée ou Espace la joue.\n"
+                                       "Haut, Bas : lire les cases de la colonne.\n"
+                                       "R : lire la réflexion de la machine.\n"
+                                       "Ctrl+N : nouvelle partie.\n"
+                                       "F10 : les menus.\n"
+                                       "Ctrl+Q : quitter.");
+}
+
+QString KeysHintSentence() { return QCoreApplication::translate("Speech", "F1 : les touches."); }
+
+QString LevelSentence(const QString &item) { return QCoreApplication::translate("Speech", "Niveau : %1.").arg(item); }
+
+namespace {
+
+// The first number in `text`, as written there (digits and a point), or an empty string.
+QString NumberIn(const QString &text, const QRegularExpression &pattern)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
+                       const QString &hitsText, const QString &speedText, bool thinking)
+{
+    // "<caption> DEPTH / (SCORE) COLUMN COLUMN ...", whatever the caption's language.
+    static const QRegularExpression line(QStringLiteral("(\\d+)\\s*/\\s*\\(([+-]?\\d+)\\)\\s*([\\d ]*)"));
+    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch best = line.match(variation);
+    if (!best.hasMatch()) {
         return QCoreApplication::translate("Speech", "La machine n'a pas encore réfléchi.");
     }
-    QString report = QCoreApplication::translate("Speech", "Meilleure variante : %1.").arg(variation);
+    QStringList columns = best.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The first moves of the line: the rest changes with each reply.
+    columns = columns.mid(0, SPOKEN_LINE_MOVES);
+    const QString depthAndLine =
+        QCoreApplication::translate("Speech", "profondeur %1, score %2. Suite attendue, en colonnes : %3.")
+            .arg(best.captured(1), best.captured(2), columns.join(QStringLiteral(", ")));
+    // During a think, the figures below the line are still the last think's.
+    if (thinking) {
+        return QCoreApplication::translate("Speech", "Réflexion en cours : %1").arg(depthAndLine);
+    }
+    QString report = QCoreApplication::translate("Speech", "Réflexion : %1").arg(depthAndLine);
+    const QString nodes = NumberIn(nodesText, number);
+    const QString speed = NumberIn(speedText, number);
+    if (!nodes.isEmpty() && !speed.isEmpty()) {
+        report += QLatin1Char(' ') +
+                  QCoreApplication::translate("Speech", "%1 positions examinées, %2 par seconde.").arg(nodes, speed);
+    }
     // The table's three counts: positions stored, found again, and stores refused for want of room.
     const QStringList counts = tableText.split(QStringLiteral(" / "));
-    if (counts.size() == 3) {
-        report += QCoreApplication::translate("Speech", " Table : %1 rangées, %2 retrouvées, %3 refusées.")
-                      .arg(counts[0], counts[1], counts[2]);
-    }
-    for (const QString &text : {nodesText, hitsText, speedText}) {
-        if (!text.isEmpty()) {
-            report += QLatin1Char(' ') + text.simplified() + QLatin1Char('.');
-        }
+    const QString hits = NumberIn(hitsText, number);
+    if (counts.size() == 3 && !hits.isEmpty()) {
+        report +=
+            QLatin1Char(' ') + QCoreApplication::translate("Speech",
+                                                           "Table : %1 positions gardées, %2 retrouvées, %3 refusées ; "
+                                                           "%4 pour cent des recherches y trouvent leur position.")
+                                   .arg(counts[0], counts[1], counts[2], hits);
     }
     return report;
 }

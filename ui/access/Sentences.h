@@ -22,6 +22,12 @@ QString WinSentence(std::uint8_t colour, bool personWon, int firstCell, int last
 QString DrawSentence();
 // A key once the game is over.
 QString GameOverSentence();
+// The keys, a line each, as F1 shows and reads them.
+QString KeysText();
+// Said once, after the first game's news: where the keys are told.
+QString KeysHintSentence();
+// A level just chosen, `item` its menu item's text.
+QString LevelSentence(const QString &item);
 // A key while the machine thinks.
 QString StillThinkingSentence();
 // Left at column 1, Right at column 7.
@@ -33,7 +39,10 @@ QString ColumnEndSentence(bool top);
 QString ColumnName(int column, const std::uint8_t *cells);
 QString CellName(int cell, std::uint8_t code);
 
-// The latest think: its best line and the four statistics, as the window shows them, each with
-// what it counts; before any think, that there was none.
+// The latest think in plain words: its depth, score and expected line as columns, then the four
+// statistics with what they count; during a think, its line so far alone. Before any think, that
+// there was none.
 QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
-                       const QString &hitsText, const QString &speedText);
+                       const QString &hitsText, const QString &speedText, bool thinking);
+// How many moves of the expected line are said.
+inline constexpr int SPOKEN_LINE_MOVES = 8;
