@@ -349,11 +349,13 @@ void TFmMain::AddShortcuts()
     // The keys, in a box read as it opens; during a think, where a box would wait, said.
     auto *keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(keys, &QShortcut::activated, this, [this] {
+        // As one line, which Orca 43 reads in a box where it skips the lines of the text itself.
+        const QString spoken = KeysText().replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (thinking) {
-            client->news.Tell(KeysText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            client->news.Tell(spoken);
             return;
         }
-        ShowMessage(KeysText());
+        ShowMessage(KeysText(), spoken);
     });
     // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);

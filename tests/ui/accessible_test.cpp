@@ -15,6 +15,7 @@
 
 #include "Application.h"
 #include "FmMain_.h"
+#include "Sentences.h"
 #include "window_helpers.h"
 
 namespace {
@@ -126,6 +127,7 @@ private slots:
     void endsSpoken_data();
     void endsSpoken();
     void everyKeyAnswers();
+    void keysAndLevelTold();
     void newGameSpoken_data();
     void newGameSpoken();
     void changesToldBeforeTheFocus();
@@ -509,6 +511,19 @@ void AccessibleTest::endsSpoken()
         QTRY_VERIFY(!Focused().isEmpty());
         QCOMPARE(Focused().last(), List()->child(press - 1)->text(QAccessible::Name));
     }
+}
+
+// F1 shows the keys in a box that a reader reads whole, as one line; a level chosen is said.
+void AccessibleTest::keysAndLevelTold()
+{
+    BoxCloser boxes;
+    QTest::keyClick(w->windowHandle(), Qt::Key_F1);
+    QTRY_COMPARE(boxes.texts, QStringList{KeysText()});
+    QCOMPARE(boxes.spoken, QStringList{QString(KeysText()).replace(QLatin1Char('\n'), QLatin1Char(' '))});
+    QTRY_VERIFY(w->client->hasFocus());
+    Hush();
+    w->N5sec1->trigger();
+    QCOMPARE(News(), QStringList{"Niveau : 5 sec (moyen)."});
 }
 
 void AccessibleTest::everyKeyAnswers()
