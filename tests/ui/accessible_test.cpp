@@ -476,12 +476,14 @@ void AccessibleTest::endsSpoken_data()
     QTest::newRow("the person wins on a row")
         << true << "112233" << 4 << "Rouge gagne"
         << "Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1." << QStringList{};
+    const QString drawn = QString::fromLatin1(DRAWN_GAME);
+    const QString none;  // no box, or nothing read of it beyond its text
+    const QStringList drawNews{"Plateau plein : partie nulle."};
     QTest::newRow("the machine's stone fills the board")
-        << true << QString::fromLatin1(DRAWN_GAME).left(CELLS - 2) << 2 << "" << ""
-        << QStringList{thinks.arg(2), "Plateau plein : partie nulle."};
-    QTest::newRow("the person's stone fills the board") << false << QString::fromLatin1(DRAWN_GAME).left(CELLS - 1) << 2
-                                                        << "" << "" << QStringList{"Plateau plein : partie nulle."};
-    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << ""
+        << true << drawn.left(CELLS - 2) << 2 << none << none << QStringList{thinks.arg(2), drawNews.first()};
+    QTest::newRow("the person's stone fills the board")
+        << false << drawn.left(CELLS - 1) << 2 << none << none << drawNews;
+    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << none
                                    << QStringList{"Colonne 4 pleine."};
 }
 

@@ -47,6 +47,17 @@ QString LinePlace(int firstCell, int lastCell)
     return QCoreApplication::translate("Speech", "en diagonale, de %1 à %2").arg(CellPlace(first), CellPlace(last));
 }
 
+// How many moves of the expected line are said: the rest changes with each reply.
+constexpr int SPOKEN_LINE_MOVES = 8;
+
+// The first number in `text`, as written there (digits and a point), or an empty string.
+QString NumberIn(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 }  // namespace
 
 QString FullColumnSentence(int column)
@@ -154,30 +165,16 @@ QString KeysHintSentence() { return QCoreApplication::translate("Speech", "F1 : 
 
 QString LevelSentence(const QString &item) { return QCoreApplication::translate("Speech", "Niveau : %1.").arg(item); }
 
-namespace {
-
-// The first number in `text`, as written there (digits and a point), or an empty string.
-QString NumberIn(const QString &text, const QRegularExpression &pattern)
-{
-    const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-}  // namespace
-
 QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
                        const QString &hitsText, const QString &speedText, bool thinking)
 {
     // "<caption> DEPTH / (SCORE) COLUMN COLUMN ...", whatever the caption's language.
     static const QRegularExpression line(QStringLiteral("(\\d+)\\s*/\\s*\\(([+-]?\\d+)\\)\\s*([\\d ]*)"));
-    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
     const QRegularExpressionMatch best = line.match(variation);
     if (!best.hasMatch()) {
         return QCoreApplication::translate("Speech", "La machine n'a pas encore réfléchi.");
     }
-    QStringList columns = best.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // The first moves of the line: the rest changes with each reply.
-    columns = columns.mid(0, SPOKEN_LINE_MOVES);
+    const QStringList columns = best.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, SPOKEN_LINE_MOVES);
     const QString depthAndLine =
         QCoreApplication::translate("Speech", "profondeur %1, score %2. Suite attendue, en colonnes : %3.")
             .arg(best.captured(1), best.captured(2), columns.join(QStringLiteral(", ")));
@@ -186,15 +183,15 @@ QString ThinkingReport(const QString &variation, const QString &tableText, const
         return QCoreApplication::translate("Speech", "Réflexion en cours : %1").arg(depthAndLine);
     }
     QString report = QCoreApplication::translate("Speech", "Réflexion : %1").arg(depthAndLine);
-    const QString nodes = NumberIn(nodesText, number);
-    const QString speed = NumberIn(speedText, number);
+    const QString nodes = NumberIn(nodesText);
+    const QString speed = NumberIn(speedText);
     if (!nodes.isEmpty() && !speed.isEmpty()) {
         report += QLatin1Char(' ') +
                   QCoreApplication::translate("Speech", "%1 positions examinées, %2 par seconde.").arg(nodes, speed);
     }
     // The table's three counts: positions stored, found again, and stores refused for want of room.
     const QStringList counts = tableText.split(QStringLiteral(" / "));
-    const QString hits = NumberIn(hitsText, number);
+    const QString hits = NumberIn(hitsText);
     if (counts.size() == 3 && !hits.isEmpty()) {
         report +=
             QLatin1Char(' ') + QCoreApplication::translate("Speech",

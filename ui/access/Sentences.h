@@ -44,5 +44,3 @@ QString CellName(int cell, std::uint8_t code);
 // there was none.
 QString ThinkingReport(const QString &variation, const QString &tableText, const QString &nodesText,
                        const QString &hitsText, const QString &speedText, bool thinking);
-// How many moves of the expected line are said.
-inline constexpr int SPOKEN_LINE_MOVES = 8;
