@@ -204,11 +204,6 @@ Qt&apos;s options (-platform, -style, ...) are accepted; any other argument is r
         <translation>The machine plays column %1.</translation>
     </message>
     <message>
-        <source>%1 À vous.</source>
-        <extracomment>%1 is the machine&apos;s move, as in &quot;La machine joue en colonne 3.&quot;</extracomment>
-        <translation>%1 Your move.</translation>
-    </message>
-    <message>
         <source>Les touches :
 1 à 7 : jouer dans cette colonne.
 Gauche, Droite : choisir une colonne ; Entrée ou Espace la joue.

@@ -68,8 +68,8 @@ void ShowMessageBox(QWidget *parent, const QString &text, const QString &spoken)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
     if (!spoken.isEmpty()) {
-        // Orca 48 reads an alert's description, Orca 43 the names of its labels.
-        box.setAccessibleDescription(spoken);
+        // Both Orcas read an alert's labels by name; Orca 48 reads a description instead, and Orca 43
+        // both, so the box has none.
         if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
             label->setAccessibleName(spoken);
         }

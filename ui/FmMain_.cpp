@@ -183,6 +183,10 @@ void TFmMain::BuildLayout()
     N30sec1 = AddLevel("N30sec1", 30, QCoreApplication::translate("Window", "30 sec (bon)"));
     N1min1 = AddLevel("N1min1", 60, QCoreApplication::translate("Window", "1 min (fou)"));
     choix_niveau(N2sec1);  // the level at start
+    // A popup is nameless to a screen reader otherwise: going from menu to menu, it names the menu.
+    for (QMenu *menu : {Fichier1, Nouvellepartie1, Niveau1}) {
+        menu->setAccessibleName(menu->menuAction()->iconText());
+    }
 
     client = new TClientArea(this, engine.cells);
     client->setObjectName(QStringLiteral("client"));
@@ -501,7 +505,7 @@ void TFmMain::TellMachineStone(int column)
         return;
     }
     TellStone(engine.colTop[column] - COLUMNS, OtherColour(PersonColour()),
-              personColumn >= 0 ? ReplySentence(column) : OpeningMoveSentence(column));
+              personColumn >= 0 ? MachineMoveSentence(column) : OpeningMoveSentence(column));
 }
 
 void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone)
@@ -609,6 +613,11 @@ void TFmMain::PostNotification(int code)
     }
     if (code == UM_MACHINE_TURN) {
         machineTurnPending = true;
+        // A screen reader's questions about the person's move are answered only between the
+        // search's steps: the think waits until it has read the move.
+        QTimer::singleShot(THINK_START_DELAY_MS, this,
+                           [this, code] { QCoreApplication::postEvent(this, new QEvent(QEvent::Type(code))); });
+        return;
     }
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(code)));
 }
@@ -654,23 +663,25 @@ bool TFmMain::HandleAppMessage(QEvent *message)
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
     heldKeys.Note(this, watched, event);
-    KeepMenusHeard(watched, event);
+    LeaveMenuBar(watched, event);
     return HandleAppMessage(event) || QMainWindow::eventFilter(watched, event);
 }
 
-void TFmMain::KeepMenusHeard(QObject *watched, QEvent *event)
+void TFmMain::LeaveMenuBar(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched) != nullptr) {
-        // Going from menu to menu, Qt tells a screen reader that the board has the focus just after
-        // the next menu's item, and the reader stays on the board: it is told that item again.
-        QTimer::singleShot(MENU_FOCUS_RETELL_MS, this, [] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (menu != nullptr && menu->activeAction() != nullptr) {
-                QAccessibleEvent focus(menu, QAccessible::Focus);
-                focus.setChild(int(menu->actions().indexOf(menu->activeAction())));
-                QAccessible::updateAccessibility(&focus);
-            }
-        });
+    if (event->type() == QEvent::Hide && watched == Nouvellepartie1) {
+        // Back from the submenu (Left, Escape), Qt tells a screen reader nothing: the reader would
+        // stay on the submenu's item, silent, and silent again when the submenu opens anew.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QApplication::activePopupWidget() == Fichier1 && Fichier1->activeAction() != nullptr) {
+                    QAccessibleEvent focus(Fichier1, QAccessible::Focus);
+                    focus.setChild(int(Fichier1->actions().indexOf(Fichier1->activeAction())));
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (event->type() == QEvent::Hide && (watched == Fichier1 || watched == Niveau1)) {
         // Escape out of the last menu leaves the menu bar holding the keyboard, where nothing is

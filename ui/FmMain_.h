@@ -144,11 +144,11 @@ private:
     void TellMachineStone(int column);
     void TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone = false);
     void NameLegend();
-    // Keeps a screen reader on the menus while they are open, and gives the board the keyboard
-    // back when the last one closes.
-    void KeepMenusHeard(QObject *watched, QEvent *event);
-    // After the board's passing focus, which comes within a few milliseconds of a menu's showing.
-    static constexpr int MENU_FOCUS_RETELL_MS = 50;
+    // Tells a screen reader where it is back from the submenu, and gives the board the keyboard
+    // back when the last menu closes.
+    void LeaveMenuBar(QObject *watched, QEvent *event);
+    // Orca read a digit's new column 0.45 s after the key when the think started at once.
+    static constexpr int THINK_START_DELAY_MS = 200;
     std::uint8_t PersonColour() const { return personPlaysRed != 0 ? RED : YELLOW; }
     void ShowMessage(const QString &text, const QString &spoken = QString());
     void ShowDeferredMessages();

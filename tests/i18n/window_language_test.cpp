@@ -64,7 +64,7 @@ const TShownText SHOWN_TEXTS[] = {
      "Rouge gagne : vous avez gagné, colonne 1, rangées 1 à 4."},
     {"machine's win box, read", "The machine plays column 2. Yellow wins: the machine won, column 2, rows 1 to 4.",
      "La machine joue en colonne 2. Jaune gagne : la machine a gagné, colonne 2, rangées 1 à 4."},
-    {"news of a reply", "The machine plays column 4. Your move.", "La machine joue en colonne 4. À vous."},
+    {"news of a reply", "The machine plays column 4.", "La machine joue en colonne 4."},
     {"best line", "Depth 3", "Niveau 3"},
     {"nodes", "nodes", "noeuds"},
     {"speed", "Speed", "Vitesse"},

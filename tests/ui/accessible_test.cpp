@@ -98,7 +98,7 @@ int NewStoneColumn(const std::uint8_t *before, const std::uint8_t *after)
     return 0;
 }
 
-QString Reply(int machine) { return QStringLiteral("La machine joue en colonne %1. À vous.").arg(machine); }
+QString Reply(int machine) { return QStringLiteral("La machine joue en colonne %1.").arg(machine); }
 
 // A drawn game: 42 stones, red first, and no four in a row anywhere. Its last two stones both go
 // into column 2.
@@ -411,9 +411,10 @@ void AccessibleTest::personAndMachineSpoken()
     const int machine = NewStoneColumn(before, w->engine.cells);
     QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(machine)}));
     QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(machine));
-    // The focused column's new name is told once, with the reply: a reader that speaks it (Orca
-    // 48) reads the column once a move, whichever column the machine chose.
-    QCOMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{1});
+    // The focused column's new name is told once, a moment after the reply: a reader that speaks
+    // it (Orca 48) reads the column once a move, after the machine's column, whichever it was.
+    QCOMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{});
+    QTRY_COMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{2});
 
     // Return after Left plays the column the reader is on; the digit of another column moves
     // the focus there first.
@@ -477,13 +478,13 @@ void AccessibleTest::endsSpoken_data()
         << true << "112233" << 4 << "Rouge gagne"
         << "Rouge gagne : vous avez gagné, colonnes 1 à 4, rangée 1." << QStringList{};
     const QString drawn = QString::fromLatin1(DRAWN_GAME);
-    const QString none;  // no box, or nothing read of it beyond its text
+    const QString none;  // no box
     const QStringList drawNews{"Plateau plein : partie nulle."};
     QTest::newRow("the machine's stone fills the board")
         << true << drawn.left(CELLS - 2) << 2 << none << none << QStringList{thinks.arg(2), drawNews.first()};
     QTest::newRow("the person's stone fills the board")
         << false << drawn.left(CELLS - 1) << 2 << none << none << drawNews;
-    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << none
+    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << "Coup impossible"
                                    << QStringList{"Colonne 4 pleine."};
 }
 
@@ -629,7 +630,7 @@ void AccessibleTest::newGameSpoken()
 }
 
 // A screen reader keeps the name it has read of an object until it is told that it changed: it
-// is, before the focus moves or the news comes; the focused column's, before the reply's news.
+// is, before the focus moves or the news comes; the focused column's, once the reply is heard.
 void AccessibleTest::changesToldBeforeTheFocus()
 {
     QAccessibleInterface *middle = List()->child(3);
@@ -637,11 +638,11 @@ void AccessibleTest::changesToldBeforeTheFocus()
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
     // The person's stone: its cell renamed, and no focus event, the focus being on that column
-    // already; the column itself is renamed with the reply, before its news.
+    // already; the column itself is renamed a moment after the reply's news.
     QVERIFY(heard.size() >= 2);
     QCOMPARE(heard.first(), (QPair<QAccessible::Event, QAccessibleInterface *>{QAccessible::NameChanged, bottom}));
     QCOMPARE(said.first(), QStringLiteral("news: Vous jouez en colonne 4. La machine réfléchit."));
-    QCOMPARE(RenamedAfter(middle), QList<qsizetype>{1});
+    QTRY_COMPARE(RenamedAfter(middle), QList<qsizetype>{2});
 
     // A new game: every cell emptied is told of, each with its column.
     Hush();

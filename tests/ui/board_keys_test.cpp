@@ -30,13 +30,15 @@ constexpr int DIGITS_LEFT = 45;
 constexpr int CELL = 50;
 constexpr int CELLS_Y = 190;
 
-// Counts the key presses that reach `window` while it thinks.
-class PressesDuringThink : public QObject {
+// Counts the key presses that reach `window` between the person's stone and the reply.
+class PressesBeforeReply : public QObject {
 public:
-    explicit PressesDuringThink(const TFmMain *window) : watched(window) { qApp->installEventFilter(this); }
+    explicit PressesBeforeReply(const TFmMain *window) : watched(window) { qApp->installEventFilter(this); }
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (target == watched && event->type() == QEvent::KeyPress && watched->Thinking()) {
+        // From the person's stone to the reply: the machine's turn is first pending, then thinking.
+        if (target == watched && event->type() == QEvent::KeyPress &&
+            (watched->Thinking() || watched->MachineTurnPending())) {
             ++count;
         }
         return false;
@@ -141,7 +143,7 @@ void BoardKeysTest::heldKeyPlaysOnce()
     QFETCH(bool, byDeactivation);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     BoxCloser boxes;  // a full column's, were the key to play on and on
-    PressesDuringThink duringThink(w);
+    PressesBeforeReply beforeReply(w);
     if (fromThink) {
         QTest::mouseClick(w->client, Qt::LeftButton, {}, QPoint(DIGITS_LEFT + CELL * column, CELLS_Y));
     } else {
@@ -151,12 +153,12 @@ void BoardKeysTest::heldKeyPlaysOnce()
     }
     QCOMPARE(w->engine.cells[column + 1], RED);
     QVERIFY(w->MachineTurnPending());
-    // Taken at the think's first pause, after the machine's turn that was posted first.
+    // Taken before the reply: while the machine's turn waits for its start, or at the think's pauses.
     for (int i = 0; i < REPEATS; ++i) {
         QCoreApplication::postEvent(w->client, new QKeyEvent(QEvent::KeyPress, key, mods));
     }
     QTRY_VERIFY(!w->Thinking() && !w->MachineTurnPending() && Stones(w->engine, YELLOW) == 1);
-    QCOMPARE(duringThink.count, REPEATS);
+    QCOMPARE(beforeReply.count, REPEATS);
     for (int i = 0; i < REPEATS; ++i) {
         KeyPress(key, mods);
     }

@@ -24,6 +24,11 @@ SETTLE_SECONDS = 1.5
 KEY_SECONDS = 20
 # About 25 words for a key's news and place; Orca's echo of the key and role names come on top.
 MOST_WORDS_PER_KEY = 30
+# A move's words from the game, and how soon after the person's stone the machine's column comes.
+MOST_WORDS_PER_MOVE = 25
+MOST_WORDS_TO_MACHINE_COLUMN = 12
+# The column played is read again a moment after the reply (Orca 48): part of the move.
+MOVE_SETTLE_SECONDS = 3.5
 
 PERSON_MOVE = re.compile(r"\b[Vv]ous (?:jouez )?en colonne ([1-7])")
 # The person's stone when played, not as told again with the reply.
@@ -46,7 +51,26 @@ def readings(lines):
 
 
 def words(lines):
-    return sum(len(line.split()) for line in lines)
+    # A lone colon or dash is no word.
+    return sum(1 for line in lines for token in line.split() if any(c.isalnum() for c in token))
+
+
+ROLE_WORDS = re.compile(r"^(?:notification|alerte) ")
+
+
+def game_sentences(lines):
+    """What the game said: its sentences end with a full stop; Orca's echo of a key has none."""
+    return [ROLE_WORDS.sub("", line) for line in lines if line.rstrip().endswith(".")]
+
+
+def words_to_machine_column(lines):
+    """The words said from the end of the person's move to the machine's column, that included."""
+    text = " ".join(game_sentences(lines))
+    person = PERSON_PLAYS.search(text)
+    machine = MACHINE_MOVE.search(text, person.end() if person else 0)
+    if person is None or machine is None:
+        return None
+    return words([text[person.end():machine.end()]])
 
 
 class Game:
@@ -67,7 +91,7 @@ class Game:
         self.desktop.xdotool("key", key)
         return self.listen(key, until, seconds, check)
 
-    def listen(self, label, until=None, seconds=KEY_SECONDS, check=True):
+    def listen(self, label, until=None, seconds=KEY_SECONDS, check=True, settle=SETTLE_SECONDS):
         lines = []
         if until is not None:
             found = self.orca.wait_speech(until, seconds)
@@ -75,18 +99,31 @@ class Game:
             if not found and check:
                 raise Failure("after %s Orca said %r" % (label, lines))
         # Whatever follows at once belongs to the same key.
-        self.orca.wait_speech(lambda said: False, SETTLE_SECONDS)
+        self.orca.wait_speech(lambda said: False, settle)
         lines += self.orca.last
         self.transcript.append((label, lines))
         return lines
 
     def move(self, key):
-        """A key that plays: returns (what was said, the person's column, the machine's column)."""
-        lines = self.key(key, until=lambda said: machine_moves(said) or ended(said), seconds=REPLY_SECONDS)
+        """A key that plays: returns (what was said, the person's column, the machine's column).
+        The reply comes first and the move is short: the machine's column within a few words of the
+        person's, the person's column said once."""
+        self.desktop.xdotool("key", key)
+        lines = self.listen(key, until=lambda said: machine_moves(said) or ended(said), seconds=REPLY_SECONDS,
+                            settle=MOVE_SETTLE_SECONDS)
         people = person_moves(lines)
         if not people:
             raise Failure("after %s the person's move was not heard: %r" % (key, lines))
         machines = machine_moves(lines)
+        said = game_sentences(lines)
+        if machines and words(said) > MOST_WORDS_PER_MOVE:
+            raise Failure("the move %s was %d words: %r" % (key, words(said), said))
+        to_machine = words_to_machine_column(lines)
+        if machines and (to_machine is None or to_machine > MOST_WORDS_TO_MACHINE_COLUMN):
+            raise Failure("the move %s: the machine's column came %s words after the person's: %r"
+                          % (key, to_machine, said))
+        if len(person_moves(said)) != 1:
+            raise Failure("the move %s: the person's column said %d times: %r" % (key, len(person_moves(said)), said))
         return lines, people[0], machines[-1] if machines else None
 
     def close(self):
@@ -187,9 +224,11 @@ def row_edges_and_cells(game):
 
 
 def row_menus_by_ear(game):
-    # Every step between the menus is heard; one Escape brings the keyboard back to the board,
-    # where a digit then plays as it is heard.
-    for key, heard in (("F10", "Fichier"), ("Right", "1 sec"), ("Left", "Nouvelle partie")):
+    # Every step through the menus is heard, into the submenu and back; Escape out of the last
+    # menu brings the keyboard back to the board, where a digit then plays as it is heard.
+    for key, heard in (("F10", "Fichier"), ("Right", "1 sec"), ("Left", "Nouvelle partie"),
+                       ("Right", "Joueur / Machine"), ("Left", "Nouvelle partie"), ("Right", "Joueur / Machine"),
+                       ("Escape", "Nouvelle partie")):
         game.key(key, until=lambda said: any(heard in line for line in said))
     lines = game.key("Escape", until=lambda said: readings(said))
     lines, person, machine = game.move("6")
@@ -212,6 +251,26 @@ def row_keys_told(game):
         raise Failure("F1 said %r" % lines)
     game.key("Return", until=lambda said: readings(said))
     print("orca: F1 read the keys: %r" % lines)
+
+
+def row_keys_during_a_think(game):
+    # At "10 sec" the think is long enough for keys: Left reads the board, Ctrl+N is refused aloud,
+    # and the reply still comes, spoken. A new game first, the last one being well on.
+    game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said))
+    lines = choose_menu(game, ["Right", "Down", "Down", "Down"], "10 sec", until=lambda said: readings(said))
+    if not any("Niveau : 10 sec" in line for line in lines):
+        raise Failure("choosing 10 sec said %r" % lines)
+    game.key("Return", until=lambda said: person_moves(said))
+    lines = game.key("Left", until=lambda said: readings(said))
+    if machine_moves(lines) or len(readings(lines)) != 1:
+        raise Failure("Left during the think said %r" % lines)
+    lines = game.key("ctrl+n", until=lambda said: any("réfléchit" in line for line in said))
+    if not machine_moves(lines):
+        lines += game.listen("the reply", until=lambda said: machine_moves(said), seconds=REPLY_SECONDS)
+    thinking = next(i for i, line in enumerate(lines) if "réfléchit" in line)
+    if any("Nouvelle partie" in line for line in lines) or not machine_moves(lines[thinking:]):
+        raise Failure("Ctrl+N during the think: %r" % lines)
+    print("orca: Left and Ctrl+N during a think answered, the reply heard: %r" % lines)
 
 
 def choose_menu(game, keys, item, until=None):
@@ -292,6 +351,7 @@ def main(program, bus_launcher):
         row_menus_by_ear(game)
         row_thinking_at_will(game)
         row_keys_told(game)
+        row_keys_during_a_think(game)
         row_machine_starts(game)
         row_key_while_thinking_and_after_the_end(game)
         row_held_return(game)

@@ -27,7 +27,6 @@ void SpeechTest::sentences_data()
     QTest::newRow("new game, the person yellow")
         << NewGameSentence(false) << "Nouvelle partie : vous avez les jaunes, la machine commence.";
     QTest::newRow("the person's move") << PersonMoveSentence(0) << "Vous jouez en colonne 1. La machine réfléchit.";
-    QTest::newRow("the machine's reply") << ReplySentence(6) << "La machine joue en colonne 7. À vous.";
     QTest::newRow("the machine's move") << MachineMoveSentence(2) << "La machine joue en colonne 3.";
     QTest::newRow("the machine's opening") << OpeningMoveSentence(0) << "La machine commence en colonne 1. À vous.";
     // Cells 1 to 42 from the bottom-left corner, 7 to a row.

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -27,7 +29,9 @@ inline int Stones(const TEngine &engine, std::uint8_t colour)
 class BoxCloser : public QObject {
 public:
     QStringList texts;
-    QStringList spoken;  // what a screen reader reads of the box beyond its text: its description
+    // What a screen reader reads of the box beyond its caption: its label's name, then its
+    // description after " + " where it has one (Orca 43 would read both).
+    QStringList spoken;
     QStringList captions;
     QList<int> widths;
     QList<bool> okIcons;
@@ -42,7 +46,11 @@ public:
             if (box != nullptr && box->isVisible()) {
                 captions << box->windowTitle();
                 texts << box->text();
-                spoken << box->accessibleDescription();
+                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                const QString description = box->accessibleDescription();
+                spoken << (label != nullptr ? QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name)
+                                            : QString()) +
+                              (description.isEmpty() ? QString() : QStringLiteral(" + ") + description);
                 widths << box->width();
                 okIcons << !box->button(QMessageBox::Ok)->icon().isNull();
                 duringThink << (window != nullptr && window->Thinking());

@@ -13,6 +13,9 @@ TBoardNews::TBoardNews(const TBoard &shown, TBoardAccessible &objects, const QWi
     : board(shown), accessible(objects), host(paintedOn)
 {
     std::memcpy(toldCells, board.Cells(), sizeof toldCells);
+    heldColumnRelease.setSingleShot(true);
+    heldColumnRelease.setInterval(HELD_COLUMN_AFTER_NEWS_MS);
+    heldColumnRelease.callOnTimeout([this] { TellHeldColumn(); });
 }
 
 bool TBoardNews::HostFocused() const { return host != nullptr && host->hasFocus(); }
@@ -34,13 +37,14 @@ void TBoardNews::TellNews(const QString &news, bool holdChosenColumn)
         return;
     }
     // The chosen place is told now: a re-reading on its way would repeat it. A focus that leaves
-    // the held column lets it go after the focus event; staying, it is let go before the news.
+    // the held column lets it go after the focus event; staying, it is let go once the news has
+    // been heard, so that a reader that reads it (Orca 48) says the reply first and then the column.
     focusRereadPending = false;
     FocusChosenPlace();
-    if (!holdChosenColumn) {
-        TellHeldColumn();
-    }
     SayKeptNews();
+    if (!holdChosenColumn && heldColumn >= 0) {
+        heldColumnRelease.start();
+    }
 }
 
 void TBoardNews::TellOnReturn(const QString &news)
@@ -94,6 +98,7 @@ void TBoardNews::FocusChosenPlace()
 
 void TBoardNews::TellHeldColumn()
 {
+    heldColumnRelease.stop();
     if (heldColumn >= 0) {
         Send(accessible.Place(heldColumn, 0), QAccessible::NameChanged);
         heldColumn = -1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <QStringList>
+#include <QTimer>
 
 #include "engine.h"
 
@@ -22,8 +23,8 @@ public:
     // when that changed, and then says `news`, when not empty.
     void Tell(const QString &news = QString());
     // The person's stone, the machine to answer: as Tell, but the chosen column's new name waits for
-    // the reply's Tell, or for the focus to leave the column. A reader that speaks the focused
-    // column's name changes (Orca 48) then reads the column once a move, not once a stone.
+    // the reply's Tell to be heard, or for the focus to leave the column. A reader that speaks the
+    // focused column's name changes (Orca 48) then reads the column once a move, after the reply.
     void TellPersonStone(const QString &news);
     // Keeps `news` to be said once the host has the focus back, after the box about to open.
     void TellOnReturn(const QString &news);
@@ -51,6 +52,10 @@ private:
     int toldRow = 0;
     bool focusRereadPending = false;
     int heldColumn = -1;  // the column whose name change waits, or none
+    // About the time espeak takes over the machine's reply at Orca's default rate (1.75 s): a
+    // name change told sooner would cut it off.
+    static constexpr int HELD_COLUMN_AFTER_NEWS_MS = 2000;
+    QTimer heldColumnRelease;
     QStringList keptNews;
     std::uint8_t toldCells[CELLS + 1];  // the board as the screen reader was last told of it
 };

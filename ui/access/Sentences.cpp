@@ -82,12 +82,6 @@ QString MachineMoveSentence(int column)
     return QCoreApplication::translate("Speech", "La machine joue en colonne %1.").arg(column + 1);
 }
 
-QString ReplySentence(int machineColumn)
-{
-    //: %1 is the machine's move, as in "La machine joue en colonne 3."
-    return QCoreApplication::translate("Speech", "%1 À vous.").arg(MachineMoveSentence(machineColumn));
-}
-
 QString OpeningMoveSentence(int column)
 {
     return QCoreApplication::translate("Speech", "La machine commence en colonne %1. À vous.").arg(column + 1);

@@ -13,8 +13,6 @@ QString FullColumnSentence(int column);
 QString NewGameSentence(bool personRed);
 QString PersonMoveSentence(int column);
 QString MachineMoveSentence(int column);
-// The machine's reply, its column first; the person's was told with their stone.
-QString ReplySentence(int machineColumn);
 QString OpeningMoveSentence(int column);
 // `colour`: the winner's; `personWon`: whether that is the person's; the four (or more) in a
 // row goes from `firstCell` to `lastCell`. The machine's winning stone is told as its move first.

@@ -6,6 +6,7 @@
 #include "CloseOnTerm.h"
 #include "ClosedMenuKeys.h"
 #include "FmMain_.h"
+#include "MenuFocus.h"
 #include "XKeyRepeats.h"
 
 struct TPlatformMends::TFilters {
@@ -15,6 +16,7 @@ struct TPlatformMends::TFilters {
     TClosedMenuKeys closedMenuKeys;
     TCloseOnTerm closeOnTerm;
     TXKeyRepeats keyRepeats;
+    TMenuFocus menuFocus;
 };
 
 TPlatformMends::TPlatformMends(TFmMain &shown) : window(shown), filters(std::make_unique<TFilters>(&shown))

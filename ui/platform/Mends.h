@@ -15,8 +15,8 @@ class TPlatformMends {
 public:
     // For as long as this object lives, which must be less than the window's: a window destroyed
     // by another X client closed (CloseOnDestroy.h), the keys of a closed menu handed to the
-    // window (ClosedMenuKeys.h), SIGTERM closing it (CloseOnTerm.h), and X's own repeats told to
-    // its held-key guard (XKeyRepeats.h).
+    // window (ClosedMenuKeys.h), SIGTERM closing it (CloseOnTerm.h), X's own repeats told to its
+    // held-key guard (XKeyRepeats.h), and a screen reader kept on an open menu (MenuFocus.h).
     explicit TPlatformMends(TFmMain &window);
     ~TPlatformMends();
     TPlatformMends(const TPlatformMends &) = delete;
