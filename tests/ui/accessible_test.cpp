@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -15,6 +16,7 @@
 
 #include "Application.h"
 #include "FmMain_.h"
+#include "MenuFocus.h"
 #include "Sentences.h"
 #include "window_helpers.h"
 
@@ -132,6 +134,7 @@ private slots:
     void newGameSpoken();
     void changesToldBeforeTheFocus();
     void legendAndButtonNames();
+    void menuKeepsTheReader();
 
 private:
     QAccessibleInterface *Client() const { return QAccessible::queryAccessibleInterface(w->client); }
@@ -673,6 +676,34 @@ void AccessibleTest::legendAndButtonNames()
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
     QCOMPARE(name(w->LblRouge), QStringLiteral("Rouge : Joueur"));
     QCOMPARE(name(w->LblJaune), QStringLiteral("Jaune : Machine"));
+}
+
+// While a menu is open, the focus news Qt sends for the board's host is kept from the reader; the
+// menu's own items, and the host once the menu is closed, still reach it.
+void AccessibleTest::menuKeepsTheReader()
+{
+    TMenuFocus mend;
+    QAccessibleInterface *host = QAccessible::queryAccessibleInterface(w->client);
+    auto focusOn = [](QObject *object, int child = -1) {
+        QAccessibleEvent focus(object, QAccessible::Focus);
+        if (child >= 0) {
+            focus.setChild(child);
+        }
+        QAccessible::updateAccessibility(&focus);
+    };
+    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
+    w->Fichier1->popup(w->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == w->Fichier1);
+    heard.clear();
+    focusOn(w->client);
+    focusOn(w->Fichier1, 1);
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(heard.first().second, QAccessible::queryAccessibleInterface(w->Fichier1)->child(1));
+    w->Fichier1->hide();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    heard.clear();
+    focusOn(w->client);
+    QCOMPARE(heard, (QList<Heard>{{QAccessible::Focus, host}}));
 }
 
 // As QTEST_MAIN, with the program's own application object.
