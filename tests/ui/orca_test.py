@@ -29,6 +29,8 @@ MOST_WORDS_PER_MOVE = 25
 MOST_WORDS_TO_MACHINE_COLUMN = 12
 # The column played is read again a moment after the reply (Orca 48): part of the move.
 MOVE_SETTLE_SECONDS = 3.5
+# Moves tried for keys during a think that the machine may end early.
+THINK_KEY_ATTEMPTS = 3
 
 PERSON_MOVE = re.compile(r"\b[Vv]ous (?:jouez )?en colonne ([1-7])")
 # The person's stone when played, not as told again with the reply.
@@ -86,10 +88,10 @@ class Game:
         found = self.desktop.xdotool("search", "--sync", "--name", "^" + re.escape(TITLE) + "$")
         return found.stdout.split()[0]
 
-    def key(self, key, until=None, seconds=KEY_SECONDS, check=True):
-        """Presses `key` and returns what was said: until until(lines) holds, then a moment more."""
+    def key(self, key, until=None, seconds=KEY_SECONDS, check=True, settle=SETTLE_SECONDS):
+        """Presses `key` and returns what was said: until until(lines) holds, then `settle` more."""
         self.desktop.xdotool("key", key)
-        return self.listen(key, until, seconds, check)
+        return self.listen(key, until, seconds, check, settle)
 
     def listen(self, label, until=None, seconds=KEY_SECONDS, check=True, settle=SETTLE_SECONDS):
         lines = []
@@ -254,23 +256,32 @@ def row_keys_told(game):
 
 
 def row_keys_during_a_think(game):
-    # At "10 sec" the think is long enough for keys: Left reads the board, Ctrl+N is refused aloud,
-    # and the reply still comes, spoken. A new game first, the last one being well on.
+    # At "10 sec": Left reads the board, Ctrl+N is refused aloud, and the reply still comes,
+    # spoken. The keys follow the move at once; where the machine still answers first (a think
+    # can end early), the game goes on and the next move is tried. A new game first.
     game.key("ctrl+n", until=lambda said: any("Nouvelle partie" in line for line in said))
     lines = choose_menu(game, ["Right", "Down", "Down", "Down"], "10 sec", until=lambda said: readings(said))
     if not any("Niveau : 10 sec" in line for line in lines):
         raise Failure("choosing 10 sec said %r" % lines)
-    game.key("Return", until=lambda said: person_moves(said))
-    lines = game.key("Left", until=lambda said: readings(said))
-    if machine_moves(lines) or len(readings(lines)) != 1:
-        raise Failure("Left during the think said %r" % lines)
-    lines = game.key("ctrl+n", until=lambda said: any("réfléchit" in line for line in said))
-    if not machine_moves(lines):
-        lines += game.listen("the reply", until=lambda said: machine_moves(said), seconds=REPLY_SECONDS)
-    thinking = next(i for i, line in enumerate(lines) if "réfléchit" in line)
-    if any("Nouvelle partie" in line for line in lines) or not machine_moves(lines[thinking:]):
-        raise Failure("Ctrl+N during the think: %r" % lines)
-    print("orca: Left and Ctrl+N during a think answered, the reply heard: %r" % lines)
+    for _ in range(THINK_KEY_ATTEMPTS):
+        game.key("Return", until=lambda said: person_moves(said) or ended(said), settle=0)
+        left = game.key("Left", until=lambda said: readings(said) or machine_moves(said), settle=0)
+        if machine_moves(left):
+            game.listen("the reply")  # the rest of the move, before the next one
+            continue
+        if len(readings(left)) != 1:
+            raise Failure("Left during the think said %r" % left)
+        lines = game.key("ctrl+n", until=lambda said: any("réfléchit" in line or "Nouvelle partie" in line
+                                                           for line in said), settle=0)
+        if any("Nouvelle partie" in line for line in lines):
+            continue  # the reply came between the two keys: Ctrl+N rightly began a game
+        if not machine_moves(lines):
+            lines += game.listen("the reply", until=lambda said: machine_moves(said), seconds=REPLY_SECONDS)
+        if any("Nouvelle partie" in line for line in lines):
+            raise Failure("Ctrl+N during the think began a game: %r" % lines)
+        print("orca: Left and Ctrl+N during a think answered, the reply heard: %r" % (left + lines))
+        return
+    raise Failure("the machine answered before Left or Ctrl+N in %d moves" % THINK_KEY_ATTEMPTS)
 
 
 def choose_menu(game, keys, item, until=None):
