@@ -183,7 +183,7 @@ void TFmMain::BuildLayout()
     N30sec1 = AddLevel("N30sec1", 30, QCoreApplication::translate("Window", "30 sec (bon)"));
     N1min1 = AddLevel("N1min1", 60, QCoreApplication::translate("Window", "1 min (fou)"));
     choix_niveau(N2sec1);  // the level at start
-    // A popup is nameless to a screen reader otherwise: going from menu to menu, it names the menu.
+    // A popup is nameless to a screen reader otherwise; Orca puts the menu's name on its braille line.
     for (QMenu *menu : {Fichier1, Nouvellepartie1, Niveau1}) {
         menu->setAccessibleName(menu->menuAction()->iconText());
     }

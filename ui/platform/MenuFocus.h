@@ -2,8 +2,8 @@
 // Copyright (C) 2026 l'équipe Tavello
 // Going from menu to menu (Left, Right), Qt tells a screen reader that the board's host widget has
 // the focus just after it told of the new menu's item, though the menu holds the keyboard: Orca 43
-// then drops the item and Orca 48 says it, and both stay on the nameless host, silent for the
-// next steps. While a menu is open, focus news of anything but the menus is kept from the reader.
+// then drops the item unsaid, Orca 48 says it, and both move on to the nameless host. While a
+// menu is open, focus news of anything but the menus is kept from the reader.
 // Seen on Qt 6.4.2 and 6.8.2 (in Orca's log: the host, a filler, focused after the item); this can
 // go when, with it left out, the Orca test still hears every step of its walk through the menus.
 #pragma once
