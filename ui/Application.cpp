@@ -108,5 +108,11 @@ int TStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget 
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
         return 0;
     }
+    // Alt alone does not open the menu bar (F10 does). With a screen reader slow to pass keys on
+    // (Orca 43.1 on Qt 6.4.2, the first key of a session), Qt hands the menu bar the Alt of Alt+F
+    // after the F has opened "Fichier", and that Alt closed it again at once.
+    if (hint == SH_MenuBar_AltKeyNavigation) {
+        return 0;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

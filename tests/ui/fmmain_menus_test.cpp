@@ -19,6 +19,7 @@ private slots:
     void levels();
     void commandsDisabledDuringRealThink();
     void levelChosenDuringThinkEndsIt();
+    void altAloneOpensNothing();
 };
 
 void FmMainMenusTest::menus()
@@ -256,6 +257,22 @@ void FmMainMenusTest::levelChosenDuringThinkEndsIt()
     QTRY_VERIFY_WITH_TIMEOUT(Stones(w->engine, YELLOW) == 1, 20000);
     QCOMPARE(w->engine.timeLimit, 1);
     QCOMPARE(w->checkedLevelItem, w->N1sec1);
+}
+
+// Alt alone leaves the keyboard on the board, where a late Alt could otherwise close the menu
+// that its Alt+F has just opened; Alt+F and F10 open "Fichier" as ever.
+void FmMainMenusTest::altAloneOpensNothing()
+{
+    QTest::keyClick(w->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->MainMenu1->hasFocus());
+    QVERIFY(w->client->hasFocus());
+    for (const QKeyCombination keys : {QKeyCombination(Qt::AltModifier, Qt::Key_F), QKeyCombination(Qt::Key_F10)}) {
+        QTest::keyClick(w->windowHandle(), keys.key(), keys.keyboardModifiers());
+        QTRY_VERIFY(QApplication::activePopupWidget() == w->Fichier1);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr && w->client->hasFocus());
+    }
 }
 
 WINDOW_TEST_MAIN(FmMainMenusTest)

@@ -171,6 +171,14 @@ def row_orca_started_after_the_game(desktop, program):
     return orca
 
 
+def row_alt_f_first(game):
+    # Alt+F as the very first key opens "Fichier" (a screen reader slow with its first key once
+    # made the Alt close it again), and Escape brings the keyboard back to the board.
+    game.key("alt+f", until=lambda said: any("Nouvelle partie" in line for line in said))
+    game.key("Escape", until=lambda said: readings(said))
+    print("orca: Alt+F as the first key opened the menu")
+
+
 def row_left_then_return(game):
     lines = game.key("Left", until=lambda said: readings(said))
     check_short("Left", lines)
@@ -355,6 +363,7 @@ def main(program, bus_launcher):
     try:
         orca = row_orca_started_after_the_game(desktop, program)
         game = started(desktop, orca, program)
+        row_alt_f_first(game)
         row_left_then_return(game)
         row_digit_of_current_column(game)
         row_where_am_i_then_return(game)
