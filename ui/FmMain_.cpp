@@ -344,7 +344,7 @@ void TFmMain::AddShortcuts()
     // A new game in which the person keeps the current colour; refused during a think, saying why.
     auto *newGame = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     connect(newGame, &QShortcut::activated, this, [this] {
-        if (thinking) {
+        if (MachineBusy()) {
             client->news.Tell(StillThinkingSentence());
             return;
         }
@@ -355,7 +355,7 @@ void TFmMain::AddShortcuts()
     connect(keys, &QShortcut::activated, this, [this] {
         // As one line, which Orca 43 reads in a box where it skips the lines of the text itself.
         const QString spoken = KeysText().replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (thinking) {
+        if (MachineBusy()) {
             client->news.Tell(spoken);
             return;
         }
@@ -613,6 +613,7 @@ void TFmMain::PostNotification(int code)
     }
     if (code == UM_MACHINE_TURN) {
         machineTurnPending = true;
+        UpdateCommands();
         // A screen reader's questions about the person's move are answered only between the
         // search's steps: the think waits until it has read the move.
         QTimer::singleShot(THINK_START_DELAY_MS, this,
@@ -763,8 +764,8 @@ void TFmMain::RunThink(Think think)
 
 void TFmMain::UpdateCommands()
 {
-    // A new game must not reset the board under the search.
-    const bool idle = !thinking;
+    // A new game must not reset the board under the search, nor drop the machine's turn on its way.
+    const bool idle = !MachineBusy();
     aveclesNoirs1->setEnabled(idle);
     aveclesBlancs1->setEnabled(idle);
     SpeedButton1->setEnabled(idle);

@@ -114,6 +114,8 @@ public:
 
     bool Thinking() const { return thinking; }
     bool MachineTurnPending() const { return machineTurnPending; }
+    // From the person's stone to the machine's: the turn on its way, then the think.
+    bool MachineBusy() const { return thinking || machineTurnPending; }
 
     // Where the held-key guard learns which presses without their time were repeats; none, no
     // such press is one.

@@ -72,7 +72,13 @@ void FmMainThinkTest::staleMachineTurnDropped()
 
     Press(ColumnCentre(0).x(), ColumnCentre(0).y());
     QVERIFY(w->MachineTurnPending());
-    w->aveclesNoirs1->trigger();  // before the posted turn is taken
+    // While the turn is on its way, a new game is refused as during the think; were one started
+    // all the same, the turn would not play in it.
+    QVERIFY(!w->aveclesNoirs1->isEnabled() && !w->SpeedButton1->isEnabled());
+    QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(w->MachineTurnPending());
+    QCOMPARE(Stones(w->engine, RED), 1);
+    w->aveclesNoirs1Click();  // before the posted turn is taken
     QVERIFY(!w->MachineTurnPending());
     QCoreApplication::processEvents();
     QCOMPARE(Stones(w->engine, RED) + Stones(w->engine, YELLOW), 0);
