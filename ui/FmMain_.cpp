@@ -439,7 +439,7 @@ void TFmMain::keyPressEvent(QKeyEvent *event)
     }
     // While the machine thinks nothing is played, each play key saying why, once however long it is
     // held; the board can still be read, moving through it as at any other time.
-    if ((thinking || machineTurnPending) && key.Plays()) {
+    if (MachineBusy() && key.Plays()) {
         if (firstPress) {
             news.Tell(StillThinkingSentence());
         }

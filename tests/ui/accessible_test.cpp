@@ -487,7 +487,8 @@ void AccessibleTest::endsSpoken_data()
         << true << drawn.left(CELLS - 2) << 2 << none << none << QStringList{thinks.arg(2), drawNews.first()};
     QTest::newRow("the person's stone fills the board")
         << false << drawn.left(CELLS - 1) << 2 << none << none << drawNews;
-    QTest::newRow("a full column") << true << "444444" << 4 << "Coup impossible" << "Coup impossible"
+    const QString impossible = QStringLiteral("Coup impossible");  // read as it is shown
+    QTest::newRow("a full column") << true << "444444" << 4 << impossible << impossible
                                    << QStringList{"Colonne 4 pleine."};
 }
 
