@@ -494,7 +494,7 @@ void TFmMain::PlayColumn(int column)
         return;
     }
     personColumn = column;
-    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column), true);
+    TellStone(engine.colTop[column] - COLUMNS, PersonColour(), PersonMoveSentence(column));
 }
 
 void TFmMain::TellNewGame() { client->news.Tell(NewGameSentence(personPlaysRed != 0)); }
@@ -508,7 +508,7 @@ void TFmMain::TellMachineStone(int column)
               personColumn >= 0 ? MachineMoveSentence(column) : OpeningMoveSentence(column));
 }
 
-void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone)
+void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence)
 {
     TBoardNews &news = client->news;
     // After either side's stone, the board is closed to the person only when that stone has won.
@@ -522,8 +522,6 @@ void TFmMain::TellStone(int cell, std::uint8_t colour, const QString &sentence, 
         news.Tell();
     } else if (engine.CountStones() == CELLS) {
         news.Tell(DrawSentence());
-    } else if (personStone) {
-        news.TellPersonStone(sentence);
     } else {
         news.Tell(sentence);
     }

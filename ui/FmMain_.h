@@ -144,7 +144,7 @@ private:
     void MoveChosenRow(int step);  // 0, the column itself, to 6, its top cell
     void TellNewGame();
     void TellMachineStone(int column);
-    void TellStone(int cell, std::uint8_t colour, const QString &sentence, bool personStone = false);
+    void TellStone(int cell, std::uint8_t colour, const QString &sentence);
     void NameLegend();
     // Tells a screen reader where it is back from the submenu, and gives the board the keyboard
     // back when the last menu closes.

@@ -29,14 +29,19 @@ QStringList said;
 QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
 // For each name change, its object and how many things had been said before it.
 QList<QPair<QAccessibleInterface *, qsizetype>> renamedAfter;
+QAccessibleInterface *lastFocused = nullptr;  // the object of the last focus event
 
 void Listen(QAccessibleEvent *event)
 {
     QAccessibleInterface *object = event->accessibleInterface();
-    // Qt's own focus events for the client area, when it gets the keyboard, left out.
-    if (event->type() == QAccessible::Focus &&
+    // Qt's own focus events for the client area, when it gets the keyboard, left out; and a focus
+    // on the object that has it already, which a screen reader takes as nothing new to read.
+    if (event->type() == QAccessible::Focus && object != lastFocused &&
         (object->role() == QAccessible::ListItem || object->role() == QAccessible::Cell)) {
         said << QStringLiteral("focus: ") + object->text(QAccessible::Name);
+    }
+    if (event->type() == QAccessible::Focus) {
+        lastFocused = object;
     }
     if (event->type() == QAccessible::ObjectShow && object->role() == QAccessible::Notification) {
         said << QStringLiteral("news: ") + object->text(QAccessible::Name);
@@ -200,6 +205,7 @@ void AccessibleTest::cleanup()
     said.clear();
     heard.clear();
     renamedAfter.clear();
+    lastFocused = nullptr;
 }
 
 void AccessibleTest::structure()
@@ -414,10 +420,11 @@ void AccessibleTest::personAndMachineSpoken()
     const int machine = NewStoneColumn(before, w->engine.cells);
     QCOMPARE(said, QStringList({"news: Vous jouez en colonne 4. La machine réfléchit.", "news: " + Reply(machine)}));
     QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(machine));
-    // The focused column's new name is told once, a moment after the reply: a reader that speaks
-    // it (Orca 48) reads the column once a move, after the machine's column, whichever it was.
+    // The focused column is never renamed, which Orca 48 would read aloud on top of the news: it is
+    // focused again, and a reader then reads its name afresh when asked.
+    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
     QCOMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{});
-    QTRY_COMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{2});
+    QCOMPARE(heard.count(Heard{QAccessible::Focus, List()->child(3)}), machine == 4 ? 2 : 1);
 
     // Return after Left plays the column the reader is on; the digit of another column moves
     // the focus there first.
@@ -559,12 +566,6 @@ void AccessibleTest::everyKeyAnswers()
     QCOMPARE(News().mid(1), (QStringList{"La machine réfléchit."}));
     QCOMPARE(Focused(), QStringList{"Colonne 3 : 6 cases libres"});
     QCOMPARE(w->client->board.ChosenColumn(), 2);
-    // The column left, its stone's name change held until then, is renamed once the focus is away.
-    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
-    const qsizetype focusedAt = heard.indexOf(Heard{QAccessible::Focus, List()->child(2)});
-    const qsizetype renamedAt = heard.indexOf(Heard{QAccessible::NameChanged, List()->child(3)});
-    QVERIFY(focusedAt >= 0 && renamedAt > focusedAt);
-    QCOMPARE(RenamedAfter(List()->child(3)).size(), 1);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 2);
     QCOMPARE(Stones(w->engine, RED), 2);
 
@@ -634,19 +635,20 @@ void AccessibleTest::newGameSpoken()
 }
 
 // A screen reader keeps the name it has read of an object until it is told that it changed: it
-// is, before the focus moves or the news comes; the focused column's, once the reply is heard.
+// is, before the focus moves or the news comes. The place it is on is focused again instead.
 void AccessibleTest::changesToldBeforeTheFocus()
 {
+    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
     QAccessibleInterface *middle = List()->child(3);
     QAccessibleInterface *bottom = middle->child(0);
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
     QTRY_COMPARE(Stones(w->engine, YELLOW), 1);
-    // The person's stone: its cell renamed, and no focus event, the focus being on that column
-    // already; the column itself is renamed a moment after the reply's news.
+    // The person's stone: its cell renamed, then its column, the place the reader is on, focused
+    // again, which reads nothing; the news says the move.
     QVERIFY(heard.size() >= 2);
-    QCOMPARE(heard.first(), (QPair<QAccessible::Event, QAccessibleInterface *>{QAccessible::NameChanged, bottom}));
+    QCOMPARE(heard.mid(0, 2), (QList<Heard>{{QAccessible::NameChanged, bottom}, {QAccessible::Focus, middle}}));
     QCOMPARE(said.first(), QStringLiteral("news: Vous jouez en colonne 4. La machine réfléchit."));
-    QTRY_COMPARE(RenamedAfter(middle), QList<qsizetype>{2});
+    QCOMPARE(RenamedAfter(middle), QList<qsizetype>{});
 
     // A new game: every cell emptied is told of, each with its column.
     Hush();

@@ -179,24 +179,29 @@ def row_alt_f_first(game):
     print("orca: Alt+F as the first key opened the menu")
 
 
-def row_left_then_return(game):
+def row_digit_of_another_column(game):
+    # Left, then the digit of the column left: the focus goes back with the stone. The machine
+    # usually answers in that column too, and the move is still short; where-am-I then reads both
+    # stones, as a reader that keeps the names it has read is told of each change.
     lines = game.key("Left", until=lambda said: readings(said))
     check_short("Left", lines)
     if [int(COLUMN_READING.match(line).group(1)) for line in readings(lines)] != [3]:
         raise Failure("Left from column 4 said %r" % lines)
-    lines, person, machine = game.move("Return")
-    check_short("Return", lines)
-    if person != 3 or machine is None:
-        raise Failure("Left then Return: heard %r" % lines)
-    print("orca: Left then Return, the person in column %d, the machine in %d: %r" % (person, machine, lines))
-    return machine
+    lines, person, machine = game.move("4")
+    if person != 4 or machine is None:
+        raise Failure("Left then 4: heard %r" % lines)
+    where = game.key("KP_Enter", until=lambda said: readings(said))
+    stones = "rouge, jaune" if machine == 4 else "rouge"
+    if not any(re.match(r"Colonne 4 : %s, \d cases? libres?" % stones, line) for line in where):
+        raise Failure("where-am-I after 4, answered in column %d, said %r" % (machine, where))
+    print("orca: Left then 4, the machine in %d, where-am-I: %r" % (machine, lines + where))
 
 
 def row_digit_of_current_column(game):
-    lines, person, machine = game.move("3")
-    check_short("3", lines)
-    if person != 3 or machine is None:
-        raise Failure("the digit 3 on column 3: heard %r" % lines)
+    lines, person, machine = game.move("4")
+    check_short("4", lines)
+    if person != 4 or machine is None:
+        raise Failure("the digit 4 on column 4: heard %r" % lines)
     print("orca: the digit of the current column heard: %r" % lines)
 
 
@@ -364,7 +369,7 @@ def main(program, bus_launcher):
         orca = row_orca_started_after_the_game(desktop, program)
         game = started(desktop, orca, program)
         row_alt_f_first(game)
-        row_left_then_return(game)
+        row_digit_of_another_column(game)
         row_digit_of_current_column(game)
         row_where_am_i_then_return(game)
         row_edges_and_cells(game)

@@ -13,44 +13,28 @@ TBoardNews::TBoardNews(const TBoard &shown, TBoardAccessible &objects, const QWi
     : board(shown), accessible(objects), host(paintedOn)
 {
     std::memcpy(toldCells, board.Cells(), sizeof toldCells);
-    heldColumnRelease.setSingleShot(true);
-    heldColumnRelease.setInterval(HELD_COLUMN_AFTER_NEWS_MS);
-    heldColumnRelease.callOnTimeout([this] { TellHeldColumn(); });
 }
 
 bool TBoardNews::HostFocused() const { return host != nullptr && host->hasFocus(); }
 
-void TBoardNews::Tell(const QString &news) { TellNews(news, false); }
-
-void TBoardNews::TellPersonStone(const QString &news) { TellNews(news, true); }
-
-void TBoardNews::TellNews(const QString &news, bool holdChosenColumn)
+void TBoardNews::Tell(const QString &news)
 {
-    TellChangedCells(holdChosenColumn);
+    TellChangedCells();
     if (!news.isEmpty()) {
         keptNews << news;
     }
     if (!HostFocused()) {
-        if (!holdChosenColumn) {
-            TellHeldColumn();
-        }
         return;
     }
-    // The chosen place is told now: a re-reading on its way would repeat it. A focus that leaves
-    // the held column lets it go after the focus event; staying, it is let go once the news has
-    // been heard, so that a reader that reads it (Orca 48) says the reply first and then the column.
+    // The chosen place is told now: a re-reading on its way would repeat it.
     focusRereadPending = false;
     FocusChosenPlace();
     SayKeptNews();
-    if (!holdChosenColumn && heldColumn >= 0) {
-        heldColumnRelease.start();
-    }
 }
 
 void TBoardNews::TellOnReturn(const QString &news)
 {
     TellChangedCells();
-    TellHeldColumn();
     keptNews << news;
 }
 
@@ -68,7 +52,6 @@ void TBoardNews::AnnounceAgain()
     }
     focusRereadPending = false;
     TellChangedCells();
-    TellHeldColumn();
     FocusChosenPlace();
     SayKeptNews();
 }
@@ -90,36 +73,35 @@ void TBoardNews::FocusChosenPlace()
     toldColumn = board.ChosenColumn();
     toldRow = board.ChosenRow();
     Send(accessible.Place(toldColumn, toldRow), QAccessible::Focus);
-    // Away from the held column, or down into its cells: its name change is no longer read aloud.
-    if (heldColumn >= 0 && !(heldColumn == toldColumn && toldRow == 0)) {
-        TellHeldColumn();
-    }
 }
 
-void TBoardNews::TellHeldColumn()
+bool TBoardNews::ReaderIsOn(int column, int row) const
 {
-    heldColumnRelease.stop();
-    if (heldColumn >= 0) {
-        Send(accessible.Place(heldColumn, 0), QAccessible::NameChanged);
-        heldColumn = -1;
-    }
+    return HostFocused() && column == toldColumn && row == toldRow;
 }
 
-void TBoardNews::TellChangedCells(bool holdChosenColumn)
+void TBoardNews::TellChangedCells()
 {
     const std::uint8_t *cells = board.Cells();
+    bool readerPlaceChanged = false;
     for (int n = 1; n <= CELLS; ++n) {
         if (toldCells[n] == cells[n]) {
             continue;
         }
         toldCells[n] = cells[n];
         const int column = ColumnOfCell(n);
-        Send(accessible.Place(column, RowOfCell(n) + 1), QAccessible::NameChanged);
-        // A held column is told once, when it is let go.
-        if (column == heldColumn || (holdChosenColumn && column == board.ChosenColumn() && board.ChosenRow() == 0)) {
-            heldColumn = column;
-        } else {
-            Send(accessible.Place(column, 0), QAccessible::NameChanged);
+        for (const int row : {RowOfCell(n) + 1, 0}) {
+            if (ReaderIsOn(column, row)) {
+                readerPlaceChanged = true;
+            } else {
+                Send(accessible.Place(column, row), QAccessible::NameChanged);
+            }
         }
+    }
+    // The place the reader is on is focused again instead: both Orcas then forget the name they
+    // read without reading it anew, where Orca 48 reads a name change aloud, the column with all
+    // its stones, on top of the move's own news.
+    if (readerPlaceChanged) {
+        Send(accessible.Place(toldColumn, toldRow), QAccessible::Focus);
     }
 }
