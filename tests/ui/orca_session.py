@@ -14,8 +14,8 @@ import threading
 import time
 import tty
 
-# "TIME - SPEECH OUTPUT: 'text'", the voice's settings sometimes after it.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*\{.*\})?\s*$")
+# "TIME - SPEECH OUTPUT: 'text'", the voice's settings sometimes after it, as a list in flat review.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*\[?\{.*\}\]?)?\s*$")
 # Orca's own word that it hears focus changes; Orca 48 greets before it registers its listeners.
 LISTENING = re.compile(r"EVENT MANAGER: registering listener for: object:state-changed:focused", re.IGNORECASE)
 LOCALE = "fr_FR.UTF-8"

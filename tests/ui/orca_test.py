@@ -219,6 +219,19 @@ def row_where_am_i_then_return(game):
     print("orca: where-am-I named column %d, Return played it" % person)
 
 
+def row_flat_review(game):
+    # Orca's review of the screen, line by line up from the column: the board's rows to the top one
+    # and the machine's statistics, with no old news among them.
+    lines = []
+    for key in ["KP_Up"] + ["KP_Home"] * 11:  # past the top, where the menu bar is
+        lines += game.key(key)
+    if not any("rangée 6" in line for line in lines) or not any("Vitesse" in line for line in lines):
+        raise Failure("the review missed the top row or the statistics: %r" % lines)
+    if any("notification" in line or PERSON_MOVE.search(line) or MACHINE_MOVE.search(line) for line in lines):
+        raise Failure("the review read news: %r" % lines)
+    print("orca: the review read the board and the statistics: %r" % lines)
+
+
 def row_edges_and_cells(game):
     for _ in range(6):
         lines = game.key("Left")
@@ -372,6 +385,7 @@ def main(program, bus_launcher):
         row_digit_of_another_column(game)
         row_digit_of_current_column(game)
         row_where_am_i_then_return(game)
+        row_flat_review(game)
         row_edges_and_cells(game)
         row_menus_by_ear(game)
         row_thinking_at_will(game)

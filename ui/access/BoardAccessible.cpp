@@ -183,7 +183,16 @@ struct TBoardAccessible::TObjects {
         // No place on the screen: a reader's review of the screen reads the board, not old news.
         QRect rect() const override { return QRect(); }
         QAccessible::Role role() const override { return QAccessible::Notification; }
-        QAccessible::State state() const override { return {}; }
+        QAccessible::State state() const override
+        {
+            QAccessible::State state;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            // Announced, never shown: Orca 48 puts an object without a place at the screen's top
+            // in its review, where it would read old news and the word "notification" five times.
+            state.invisible = true;
+#endif
+            return state;
+        }
         void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
         QString said;
