@@ -361,7 +361,8 @@ void TFmMain::AddShortcuts()
         }
         ShowMessage(KeysText(), spoken);
     });
-    // Opens "Fichier" as Alt+F does, so that Left and Right then go from menu to menu.
+    // Opens "Fichier" with no item chosen, unlike Alt+F: a screen reader says the menu's name, which
+    // it never says with an item, Down reads the first item, and Left and Right go from menu to menu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
 }

@@ -267,9 +267,14 @@ void FmMainMenusTest::altAloneOpensNothing()
     QCoreApplication::processEvents();
     QVERIFY(!w->MainMenu1->hasFocus());
     QVERIFY(w->client->hasFocus());
-    for (const QKeyCombination keys : {QKeyCombination(Qt::AltModifier, Qt::Key_F), QKeyCombination(Qt::Key_F10)}) {
+    // Alt+F on the first item; F10 on none, so that a screen reader says the menu's name.
+    using Opening = QPair<QKeyCombination, QAction *>;
+    for (const auto &[keys, active] :
+         {Opening{QKeyCombination(Qt::AltModifier, Qt::Key_F), w->Fichier1->actions().first()},
+          Opening{QKeyCombination(Qt::Key_F10), nullptr}}) {
         QTest::keyClick(w->windowHandle(), keys.key(), keys.keyboardModifiers());
         QTRY_VERIFY(QApplication::activePopupWidget() == w->Fichier1);
+        QCOMPARE(w->Fichier1->activeAction(), active);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr && w->client->hasFocus());
     }
