@@ -361,8 +361,8 @@ void TFmMain::AddShortcuts()
         }
         ShowMessage(KeysText(), spoken);
     });
-    // Opens "Fichier" with no item chosen, unlike Alt+F: a screen reader says the menu's name, which
-    // it never says with an item, Down reads the first item, and Left and Right go from menu to menu.
+    // Opens "Fichier" with no item chosen, unlike Alt+F: a screen reader says the menu's name, Down
+    // reads the first item, and Right goes on to the next menu rather than into the submenu.
     auto *menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Fichier1->menuAction()); });
 }

@@ -8,6 +8,7 @@
 #include <QAccessibleEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -702,6 +703,28 @@ void AccessibleTest::menuKeepsTheReader()
     focusOn(w->Fichier1, 1);
     QCOMPARE(heard.size(), 1);
     QCOMPARE(heard.first().second, QAccessible::queryAccessibleInterface(w->Fichier1)->child(1));
+
+    // From the menu bar to a menu, the menu's item waits until the menu's name has been heard, and
+    // goes unsaid when the person has moved on meanwhile.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->MainMenu1);
+    QAccessibleInterface *items = QAccessible::queryAccessibleInterface(w->Fichier1);
+    w->Fichier1->setActiveAction(w->Quitter1);
+    QCoreApplication::processEvents();
+    heard.clear();
+    focusOn(w->MainMenu1, 0);
+    focusOn(w->Fichier1, 1);
+    QCOMPARE(heard, (QList<Heard>{{QAccessible::Focus, bar->child(0)}}));
+    QTest::qWait(400);
+    QCOMPARE(heard.size(), 1);
+    QTRY_COMPARE(heard, (QList<Heard>{{QAccessible::Focus, bar->child(0)}, {QAccessible::Focus, items->child(1)}}));
+    heard.clear();
+    focusOn(w->MainMenu1, 0);
+    focusOn(w->Fichier1, 1);
+    QCoreApplication::processEvents();
+    focusOn(w->Fichier1, 0);
+    QTest::qWait(1200);
+    QCOMPARE(heard, (QList<Heard>{{QAccessible::Focus, bar->child(0)}, {QAccessible::Focus, items->child(0)}}));
+
     w->Fichier1->hide();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     heard.clear();

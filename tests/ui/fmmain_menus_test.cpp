@@ -267,7 +267,7 @@ void FmMainMenusTest::altAloneOpensNothing()
     QCoreApplication::processEvents();
     QVERIFY(!w->MainMenu1->hasFocus());
     QVERIFY(w->client->hasFocus());
-    // Alt+F on the first item; F10 on none, so that a screen reader says the menu's name.
+    // Alt+F on the first item; F10 on none, so that Right goes on to the next menu.
     using Opening = QPair<QKeyCombination, QAction *>;
     for (const auto &[keys, active] :
          {Opening{QKeyCombination(Qt::AltModifier, Qt::Key_F), w->Fichier1->actions().first()},

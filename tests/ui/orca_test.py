@@ -254,10 +254,14 @@ def row_edges_and_cells(game):
 def row_menus_by_ear(game):
     # Every step through the menus is heard, into the submenu and back; Escape out of the last
     # menu brings the keyboard back to the board, where a digit then plays as it is heard.
-    for key, heard in (("F10", "Fichier"), ("Right", "1 sec"), ("Left", "Nouvelle partie"),
-                       ("Right", "Joueur / Machine"), ("Left", "Nouvelle partie"), ("Right", "Joueur / Machine"),
-                       ("Escape", "Nouvelle partie")):
-        game.key(key, until=lambda said: any(heard in line for line in said))
+    # From one menu to the other, the menu's name comes before its item.
+    for key, heard in (("F10", ["Fichier"]), ("Right", ["Niveau", "1 sec"]), ("Left", ["Fichier", "Nouvelle partie"]),
+                       ("Right", ["Joueur / Machine"]), ("Left", ["Nouvelle partie"]), ("Right", ["Joueur / Machine"]),
+                       ("Escape", ["Nouvelle partie"])):
+        lines = game.key(key, until=lambda said: any(heard[-1] in line for line in said))
+        said = [line for line in lines if any(part in line for part in heard)]
+        if [part for part in heard if any(part in line for line in said)] != heard or heard[0] not in said[0]:
+            raise Failure("the menus: %s said %r, not %r in that order" % (key, lines, heard))
     lines = game.key("Escape", until=lambda said: readings(said))
     lines, person, machine = game.move("6")
     if person != 6 or machine is None:
