@@ -174,7 +174,10 @@ def row_orca_started_after_the_game(desktop, program):
 def row_alt_f_first(game):
     # Alt+F as the very first key opens "Fichier" (a screen reader slow with its first key once
     # made the Alt close it again), and Escape brings the keyboard back to the board.
-    game.key("alt+f", until=lambda said: any("Nouvelle partie" in line for line in said))
+    lines = game.key("alt+f", until=lambda said: any("Nouvelle partie" in line for line in said))
+    named = [line for line in lines if "Fichier" in line or "Nouvelle partie" in line]
+    if "Fichier" not in named[0]:
+        raise Failure("Alt+F did not name the menu before its item: %r" % lines)
     game.key("Escape", until=lambda said: readings(said))
     print("orca: Alt+F as the first key opened the menu")
 

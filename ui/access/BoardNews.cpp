@@ -98,9 +98,9 @@ void TBoardNews::TellChangedCells()
             }
         }
     }
-    // The place the reader is on is focused again instead: both Orcas then forget the name they
-    // read without reading it anew, where Orca 48 reads a name change aloud, the column with all
-    // its stones, on top of the move's own news.
+    // The place the reader is on is focused again instead: both Orcas say nothing then, and read
+    // its new name when asked (where-am-I). Renamed, it would be read aloud by Orca 48, the column
+    // with all its stones, on top of the move's own news.
     if (readerPlaceChanged) {
         Send(accessible.Place(toldColumn, toldRow), QAccessible::Focus);
     }
