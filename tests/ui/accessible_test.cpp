@@ -27,7 +27,8 @@ namespace {
 // TEXT" for a notification shown or an announcement.
 QStringList said;
 // The objects of the focus events, and of the name changes, in order with them.
-QList<QPair<QAccessible::Event, QAccessibleInterface *>> heard;
+using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
+QList<Heard> heard;
 // For each name change, its object and how many things had been said before it.
 QList<QPair<QAccessibleInterface *, qsizetype>> renamedAfter;
 QAccessibleInterface *lastFocused = nullptr;  // the object of the last focus event
@@ -423,7 +424,6 @@ void AccessibleTest::personAndMachineSpoken()
     QCOMPARE(w->client->accessible.News()->text(QAccessible::Name), Reply(machine));
     // The focused column is never renamed, which Orca 48 would read aloud on top of the news: it is
     // focused again, and a reader then reads its name afresh when asked.
-    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
     QCOMPARE(RenamedAfter(List()->child(3)), QList<qsizetype>{});
     QCOMPARE(heard.count(Heard{QAccessible::Focus, List()->child(3)}), machine == 4 ? 2 : 1);
 
@@ -639,7 +639,6 @@ void AccessibleTest::newGameSpoken()
 // is, before the focus moves or the news comes. The place it is on is focused again instead.
 void AccessibleTest::changesToldBeforeTheFocus()
 {
-    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
     QAccessibleInterface *middle = List()->child(3);
     QAccessibleInterface *bottom = middle->child(0);
     QTest::keyClick(w->windowHandle(), Qt::Key_Space);
@@ -695,7 +694,6 @@ void AccessibleTest::menuKeepsTheReader()
         }
         QAccessible::updateAccessibility(&focus);
     };
-    using Heard = QPair<QAccessible::Event, QAccessibleInterface *>;
     w->Fichier1->popup(w->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(QApplication::activePopupWidget() == w->Fichier1);
     heard.clear();

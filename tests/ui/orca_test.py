@@ -27,7 +27,8 @@ MOST_WORDS_PER_KEY = 30
 # A move's words from the game, and how soon after the person's stone the machine's column comes.
 MOST_WORDS_PER_MOVE = 25
 MOST_WORDS_TO_MACHINE_COLUMN = 12
-# The column played is read again a moment after the reply (Orca 48): part of the move.
+# What comes after the reply is part of the move: a reading of the column then, as Orca 48 once
+# gave 2 s later, counts in its words.
 MOVE_SETTLE_SECONDS = 3.5
 # Moves tried for keys during a think that the machine may end early.
 THINK_KEY_ATTEMPTS = 3
@@ -140,6 +141,12 @@ def ended(lines):
     return any("gagne" in line or "nulle" in line for line in lines)
 
 
+def said_in_order(lines, parts):
+    """Each of `parts` said, the first of them before the others."""
+    said = [line for line in lines if any(part in line for part in parts)]
+    return bool(said) and parts[0] in said[0] and all(any(part in line for line in said) for part in parts)
+
+
 def check_short(label, lines):
     if words(lines) > MOST_WORDS_PER_KEY:
         raise Failure("after %s Orca said %d words: %r" % (label, words(lines), lines))
@@ -175,8 +182,7 @@ def row_alt_f_first(game):
     # Alt+F as the very first key opens "Fichier" (a screen reader slow with its first key once
     # made the Alt close it again), and Escape brings the keyboard back to the board.
     lines = game.key("alt+f", until=lambda said: any("Nouvelle partie" in line for line in said))
-    named = [line for line in lines if "Fichier" in line or "Nouvelle partie" in line]
-    if "Fichier" not in named[0]:
+    if not said_in_order(lines, ["Fichier", "Nouvelle partie"]):
         raise Failure("Alt+F did not name the menu before its item: %r" % lines)
     game.key("Escape", until=lambda said: readings(said))
     print("orca: Alt+F as the first key opened the menu")
@@ -262,8 +268,7 @@ def row_menus_by_ear(game):
                        ("Right", ["Joueur / Machine"]), ("Left", ["Nouvelle partie"]), ("Right", ["Joueur / Machine"]),
                        ("Escape", ["Nouvelle partie"])):
         lines = game.key(key, until=lambda said: any(heard[-1] in line for line in said))
-        said = [line for line in lines if any(part in line for part in heard)]
-        if [part for part in heard if any(part in line for line in said)] != heard or heard[0] not in said[0]:
+        if not said_in_order(lines, heard):
             raise Failure("the menus: %s said %r, not %r in that order" % (key, lines, heard))
     lines = game.key("Escape", until=lambda said: readings(said))
     lines, person, machine = game.move("6")

@@ -180,7 +180,7 @@ struct TBoardAccessible::TObjects {
         int childCount() const override { return 0; }
         int indexOfChild(const QAccessibleInterface *) const override { return -1; }
         QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? said : QString(); }
-        // No place on the screen: a reader's review of the screen reads the board, not old news.
+        // No place on the screen: Orca 43's review of the screen reads the board, not old news.
         QRect rect() const override { return QRect(); }
         QAccessible::Role role() const override { return QAccessible::Notification; }
         QAccessible::State state() const override
